@@ -1,0 +1,175 @@
+#pragma once
+// The engine core: owns the scene objects and the services, and steps the
+// world one frame at a time. Nothing here loops, sleeps or starts threads; the
+// app (desktop loop, browser animation callback, headless runner) calls
+// Frame() once per frame.
+//
+// Frame order: input -> scene-start handlers still due -> trigger contacts ->
+// per-frame handlers (creation order) -> task advances -> late per-frame
+// handlers -> render hook -> destruction and scene loads.
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TaskScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Random.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+class BoxCollider;
+class Physics;
+class SceneManager;
+class TemplateLibrary;
+
+class Engine {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // --- services --------------------------------------------------------
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Preferences& preferences() { return preferences_; }
+    Application& application() { return application_; }
+    ComponentRegistry& registry() { return registry_; }
+    TaskScheduler& tasks() { return tasks_; }
+    Physics& physics() { return *physics_; }
+    SceneManager& scenes() { return *scenes_; }
+    TemplateLibrary& templates() { return *templates_; }
+
+    // Where scenes, templates and sounds are read from.
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    void SetContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
+
+    // --- objects -----------------------------------------------------------
+    // A new, active object at the origin. Outside a creation batch its
+    // components are created (Awake) as they are added.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Marks the object and its descendants; they go at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    // Destroys at once, for content that failed to load and must not linger.
+    void DestroyImmediate(GameObject& object);
+
+    // Objects of a scene or template are created inside a batch: their
+    // creation handlers run when the outermost batch ends, all of them before
+    // any scene-start handler.
+    class CreationBatch {
+    public:
+        explicit CreationBatch(Engine& engine) : engine_(engine) { ++engine_.batchDepth_; }
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+        ~CreationBatch() { engine_.EndBatch(); }
+
+    private:
+        Engine& engine_;
+    };
+
+    // An active object by name, or by path of names ("UI/Canvas/Undo").
+    GameObject* Find(const std::string& nameOrPath) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (!Visible(c, includeInactive)) continue;
+            if (auto* typed = dynamic_cast<T*>(c)) return typed;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* c : components_) {
+            if (!Visible(c, includeInactive)) continue;
+            if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+        }
+        return found;
+    }
+
+    // Creates an instance of the named template ("UI", "AudioManager", ...).
+    // A missing or bad template is reported and gives nullptr.
+    GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr,
+                            bool worldPositionStays = true);
+
+    // --- the frame ---------------------------------------------------------
+    void Frame(float deltaTime);
+    std::function<void()> onRender;
+
+    // Content problems (bad scene data, missing templates, unknown component
+    // types) found so far. They are logged too; the headless runner turns
+    // them into its exit status.
+    const std::vector<std::string>& contentErrors() const { return contentErrors_; }
+    void ReportContentError(const std::string& message);
+
+    // Destroys every object now, except those kept across loads. Scene loads
+    // call it between frames.
+    void ClearScene();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    static bool Visible(const Component* c, bool includeInactive) {
+        return !c->destroyed_ && (includeInactive || c->owner_->activeInHierarchy());
+    }
+
+    void Attach(GameObject& object, Component& component);
+    void Awaken(Component& component);
+    void EnableNow(Component& component);
+    void DisableNow(Component& component);
+    void QueueStart(Component& component);
+    void OnActivationChanged(GameObject& object, bool active);
+    void EndBatch();
+
+    void RunPendingStarts();
+    void DeliverTriggerContacts();
+    void EndOfFrame();
+    void DestroyNow(GameObject& object);
+    void CompactLists();
+
+    Time time_;
+    Input input_;
+    Log log_;
+    Random random_;
+    Preferences preferences_;
+    Application application_;
+    ComponentRegistry registry_;
+    TaskScheduler tasks_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<TemplateLibrary> templates_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> awakeQueue_;  // creation handlers held back by a batch
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::set<std::pair<const BoxCollider*, const BoxCollider*>> triggerContacts_;
+    std::vector<std::string> contentErrors_;
+    std::filesystem::path contentDir_;
+    std::uint64_t nextObjectId_ = 1;
+    int batchDepth_ = 0;
+    bool listsNeedCompaction_ = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,42 @@
+#pragma once
+// Scene and template documents: JSON describing objects, their children and
+// their components with fields.
+//
+//   {"objects": [
+//     {"name": "Spinner", "layer": "Default", "active": true,
+//      "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//      "components": [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}],
+//      "children": [ ... ]},
+//     {"template": "UI", "name": "Controls"}
+//   ]}
+//
+// Every fault is reported with the source name and the JSON path of the value
+// at fault (or the line and column of a syntax error); nothing is defaulted
+// silently.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class Engine;
+class GameObject;
+class Transform;
+
+class SceneFile {
+public:
+    // Reads and parses a JSON file. Returns "" or the error.
+    static std::string Load(const std::filesystem::path& path, nlohmann::json& out);
+    static std::string Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out);
+
+    // Creates the document's objects (inside one creation batch) under
+    // `parent`, appending its root objects to `roots`. On error, the objects
+    // made so far are destroyed and the error is returned.
+    static std::string Build(Engine& engine, const nlohmann::json& document, const std::string& sourceName,
+                             Transform* parent, std::vector<GameObject*>& roots);
+};
+
+}  // namespace Platform

@@ -1,0 +1,45 @@
+#pragma once
+// What the game may ask of the application around it: to quit, to open a web
+// address, how long the screen may stay on, how fast to run. The app loop and
+// the backend read these; headless runs just record them.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+namespace SleepTimeout {
+inline constexpr int NeverSleep = -1;
+inline constexpr int SystemSetting = -2;
+}  // namespace SleepTimeout
+
+class Application {
+public:
+    using URLHandler = std::function<void(const std::string&)>;
+
+    // Asks the app loop to stop after the current frame; the game keeps
+    // running until the loop reads quitRequested.
+    void Quit() { quitRequested = true; }
+
+    // Every address is recorded in order; a backend that can really open
+    // addresses installs a handler, which is called as well.
+    void OpenURL(std::string url);
+    void SetURLHandler(URLHandler handler) { urlHandler_ = std::move(handler); }
+    const std::vector<std::string>& OpenedURLs() const { return openedURLs_; }
+
+    bool quitRequested = false;
+    // Seconds of inactivity before the screen dims, or a SleepTimeout value.
+    int sleepTimeout = SleepTimeout::SystemSetting;
+    // Frames per second the app loop aims for; -1 lets the platform decide.
+    int targetFrameRate = -1;
+    // Set by the backend, e.g. "headless", so the game can tell where it runs.
+    std::string platformName = "headless";
+
+private:
+    std::vector<std::string> openedURLs_;
+    URLHandler urlHandler_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,156 @@
+#include "platform/services/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace Platform {
+
+namespace {
+
+using Failure = AtomicFile::Failure;
+
+AtomicFile::WriteResult WriteFailure(Failure failure, int errorCode) { return {failure, errorCode}; }
+
+AtomicFile::ReadResult ReadFailure(Failure failure, int errorCode) { return {failure, errorCode, {}}; }
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    for (;;) {
+        const int fd = ::open(path, flags, mode);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
+}
+
+// Returns 0 on success or the errno of the failed write. A write that makes
+// no progress counts as a full disk rather than looping forever.
+int WriteAll(int fd, std::string_view data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Reads up to limit + 1 bytes so the caller can tell "exactly at the limit"
+// from "over it". Returns 0 or the errno of the failed read.
+int ReadAll(int fd, std::size_t limit, std::string& out) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > limit) return 0;
+    }
+}
+
+// Writes and flushes the temporary file; on failure it has been removed.
+AtomicFile::WriteResult WriteTemp(const std::filesystem::path& temp, std::string_view contents) {
+    const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return WriteFailure(Failure::CreateTemp, errno);
+    Failure failure = Failure::None;
+    int error = WriteAll(fd, contents);
+    if (error != 0) failure = Failure::Write;
+    if (failure == Failure::None && ::fsync(fd) != 0) {
+        failure = Failure::Sync;
+        error = errno;
+    }
+    // Some file systems report deferred write errors only at close.
+    if (::close(fd) != 0 && failure == Failure::None) {
+        failure = Failure::Close;
+        error = errno;
+    }
+    if (failure != Failure::None) ::unlink(temp.c_str());
+    return WriteFailure(failure, error);
+}
+
+// Makes a completed rename durable. File systems that cannot flush a
+// directory say EINVAL; there is nothing more to do on those.
+AtomicFile::WriteResult SyncDirectory(const std::filesystem::path& directory) {
+    const std::string name = directory.empty() ? std::string(".") : directory.string();
+    const int fd = OpenRetrying(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return WriteFailure(Failure::SyncDirectory, errno);
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+    ::close(fd);
+    if (error != 0) return WriteFailure(Failure::SyncDirectory, error);
+    return {};
+}
+
+const char* StageName(Failure failure) {
+    switch (failure) {
+        case Failure::None: return "no error";
+        case Failure::Missing: return "file not found";
+        case Failure::NotAFile: return "not a regular file";
+        case Failure::Open: return "open failed";
+        case Failure::Read: return "read failed";
+        case Failure::TooLarge: return "file too large";
+        case Failure::CreateDirectory: return "cannot create directory";
+        case Failure::CreateTemp: return "cannot create temporary file";
+        case Failure::Write: return "write failed";
+        case Failure::Sync: return "flush to disk failed";
+        case Failure::Close: return "close failed";
+        case Failure::Rename: return "rename failed";
+        case Failure::SyncDirectory: return "directory flush failed";
+    }
+    return "unknown failure";
+}
+
+}  // namespace
+
+AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return ReadFailure(Failure::Missing, 0);
+    if (ec) return ReadFailure(Failure::Open, ec.value());
+    if (status.type() != std::filesystem::file_type::regular) return ReadFailure(Failure::NotAFile, 0);
+
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadFailure(Failure::Open, errno);
+    ReadResult result;
+    const int error = ReadAll(fd, maxBytes, result.contents);
+    ::close(fd);
+    if (error != 0) return ReadFailure(Failure::Read, error);
+    if (result.contents.size() > maxBytes) return ReadFailure(Failure::TooLarge, 0);
+    return result;
+}
+
+AtomicFile::WriteResult AtomicFile::Write(const std::filesystem::path& path, std::string_view contents) {
+    const std::filesystem::path directory = path.parent_path();
+    std::error_code ec;
+    if (!directory.empty()) std::filesystem::create_directories(directory, ec);
+    if (ec) return WriteFailure(Failure::CreateDirectory, ec.value());
+
+    const std::filesystem::path temp = TempPathFor(path);
+    const WriteResult staged = WriteTemp(temp, contents);
+    if (!staged.Ok()) return staged;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return WriteFailure(Failure::Rename, error);
+    }
+    return SyncDirectory(directory);
+}
+
+std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    return temp;
+}
+
+std::string AtomicFile::Describe(Failure failure, int errorCode) {
+    std::string text = StageName(failure);
+    if (errorCode != 0) text += std::string(": ") + std::strerror(errorCode);
+    return text;
+}
+
+}  // namespace Platform

@@ -1,0 +1,59 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes.
+//
+// A write never touches the target in place: it goes to a temporary file next
+// to it, which is flushed to disk and then renamed over the target, and the
+// directory is flushed so the rename itself survives a power cut. A crash at
+// any moment therefore leaves either the old complete file or the new complete
+// file, never a mix. Failures come back as values, never as exceptions.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+class AtomicFile {
+public:
+    enum class Failure {
+        None,
+        Missing,          // nothing at the path (not an error for most callers)
+        NotAFile,         // a directory or other non-regular file is in the way
+        Open,
+        Read,
+        TooLarge,
+        CreateDirectory,
+        CreateTemp,
+        Write,
+        Sync,
+        Close,
+        Rename,
+        SyncDirectory,
+    };
+
+    struct ReadResult {
+        Failure failure = Failure::None;
+        int errorCode = 0;  // errno of the failing call, 0 if not from the system
+        std::string contents;
+    };
+
+    struct WriteResult {
+        Failure failure = Failure::None;
+        int errorCode = 0;
+        bool Ok() const { return failure == Failure::None; }
+    };
+
+    // Reads the whole file, refusing anything larger than maxBytes.
+    static ReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
+    // Replaces the file's contents atomically, creating missing parent
+    // directories. On failure the target is untouched and no temporary remains.
+    static WriteResult Write(const std::filesystem::path& path, std::string_view contents);
+    // Where Write stages its data; a crash can leave it behind, and the next
+    // Write simply overwrites it.
+    static std::filesystem::path TempPathFor(const std::filesystem::path& path);
+    // A short human-readable reason, e.g. "rename failed: Is a directory".
+    static std::string Describe(Failure failure, int errorCode);
+};
+
+}  // namespace Platform

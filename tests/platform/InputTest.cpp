@@ -1,0 +1,130 @@
+// Touch phases, deltas and the primary pointer across frames; the script
+// format that headless runs feed them from.
+
+#include "platform/backends/headless/InputScript.h"
+#include "platform/input/Input.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+TEST(Input, TouchPhasesAndDeltasFollowFrames) {
+    Input input;
+    input.FeedTouchDown(3, {10, 20});
+    input.BeginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 3);
+    EXPECT_TRUE(input.GetMouseButtonDown());
+    EXPECT_TRUE(input.GetMouseButton());
+
+    input.FeedTouchMove(3, {15, 20});
+    input.FeedTouchMove(3, {18, 24});  // several moves in a frame add up
+    input.BeginFrame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(8, 4));
+    EXPECT_FALSE(input.GetMouseButtonDown());
+
+    input.BeginFrame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(0, 0));
+
+    input.FeedTouchUp(3, {20, 24});
+    input.BeginFrame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(2, 0));
+    EXPECT_TRUE(input.GetMouseButtonUp());
+    EXPECT_FALSE(input.GetMouseButton());
+
+    input.BeginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButtonUp());
+}
+
+TEST(Input, TapWithinOneFrameIsSeenAsBeganThenEnded) {
+    Input input;
+    input.FeedTouchDown(0, {5, 5});
+    input.FeedTouchUp(0, {5, 5});
+    input.BeginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    input.BeginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST(Input, SeveralFingersAndKeys) {
+    Input input;
+    input.FeedTouchDown(0, {1, 1});
+    input.BeginFrame();
+    input.FeedTouchDown(1, {50, 50});
+    input.FeedKeyDown(KeyCode::Escape);
+    input.BeginFrame();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(input.mousePosition(), Vector2(1, 1));  // the oldest finger is the pointer
+    EXPECT_TRUE(input.backKeyDown());
+    input.FeedTouchCancel(0);
+    input.BeginFrame();
+    EXPECT_FALSE(input.backKeyDown());
+    EXPECT_TRUE(input.GetKey(KeyCode::Escape));
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+    input.FeedKeyUp(KeyCode::Escape);
+    input.BeginFrame();
+    EXPECT_EQ(input.touchCount(), 1);
+    EXPECT_TRUE(input.GetKeyUp(KeyCode::Escape));
+}
+
+TEST(InputScript, CommandsLandOnTheirFrames) {
+    InputScript script;
+    ASSERT_EQ(script.Parse("# a swipe, then a tap\n"
+                           "@10 swipe 0 100 100 200 100 4\n"
+                           "wait 1\n"
+                           "tap 1 5 5\n"
+                           "at 30\n"
+                           "back\n"
+                           "key u\n",
+                           "s.txt"),
+              "");
+    using K = ScriptEvent::Kind;
+    std::vector<std::tuple<std::int64_t, K, float>> got;
+    for (const auto& e : script.events()) got.emplace_back(e.frame, e.kind, e.position.x);
+    const std::vector<std::tuple<std::int64_t, K, float>> want = {
+        {10, K::Down, 100.0f}, {11, K::Move, 125.0f}, {12, K::Move, 150.0f}, {13, K::Move, 175.0f},
+        {14, K::Move, 200.0f}, {15, K::Up, 200.0f},   {17, K::Down, 5.0f},   {18, K::Up, 5.0f},
+        {30, K::KeyDown, 0.0f}, {30, K::KeyDown, 0.0f}, {31, K::KeyUp, 0.0f}, {31, K::KeyUp, 0.0f}};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(script.lastFrame(), 31);
+
+    Input input;
+    script.Feed(10, input);
+    input.BeginFrame();
+    EXPECT_EQ(input.touchCount(), 1);
+}
+
+TEST(InputScript, MalformedLinesNameFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"down 0 1", "s.txt:1: expected \"down|move|up ID X Y\""},
+        {"\n\nflick 0 1 2", "s.txt:3: unknown command 'flick'"},
+        {"down x 1 2", "s.txt:1: finger id must be an integer >= 0, got 'x'"},
+        {"move 0 1 nan", "s.txt:1: y must be a number, got 'nan'"},
+        {"@0 down 0 1 2", "s.txt:1: frame after '@' must be an integer >= 1"},
+        {"wait -2", "s.txt:1: frames must be an integer >= 0, got '-2'"},
+        {"key hyper", "s.txt:1: unknown key 'hyper'"},
+        {"swipe 0 1 1 2 2 0", "s.txt:1: frames must be an integer >= 1, got '0'"},
+        {"down 12 1 1", "s.txt:1: finger id must be 0..9"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        EXPECT_EQ(script.Parse(c.text, "s.txt"), c.error) << c.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The headless runner as a program: its exit status on bad input, its trace
+// and its determinism.
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the runner with arguments the test writes itself; stderr joins stdout.
+Result Sim(const std::string& args) {
+    const std::string command = std::string(PLENARA_SIM_PATH) + " " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+const std::string FIXTURES = std::string(PLENARA_TEST_DIR) + "/fixtures/";
+
+TEST(Runner, BadInputExitsTwoWithMessageNamingThePlace) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--scene " + FIXTURES + "scenes/malformed.json", "malformed.json: line 3, column 3: syntax error"},
+        {"--scene " + FIXTURES + "scenes/unknown-type.json", "/objects/0/components/0/type: unknown component type 'Teleporter'"},
+        {"--scene " + FIXTURES + "scenes/bad-field.json",
+         "/objects/0/components/0/fields/secondsPerLeg: expected a number, got a string"},
+        {"--scene " + FIXTURES + "scenes/missing-template.json", "template 'NoSuchTemplate' not found"},
+        {"--input " + FIXTURES + "bad.input", "bad.input:2: unknown command 'squeeze'"},
+        {"--scene Atlantis", "no scene named 'Atlantis'"},
+        {"--scene 99", "scene index 99 is not in the build"},
+        {"--frames many", "--frames: expected a count"},
+        {"--warp 9", "unknown option '--warp'"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Sim(c.args + " --frames 2");
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(Runner, SampleSceneTraceShowsTasksTriggersAndTemplates) {
+    const Result r = Sim("--scene Sample --frames 90 --trace-every 30 --input " + FIXTURES + "swipe.input");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto trace = nlohmann::json::parse(r.out);
+    ASSERT_EQ(trace["frames"].size(), 3u);
+    EXPECT_EQ(trace["frames"][0]["frame"], 30);
+    EXPECT_EQ(trace["final"]["scene"]["name"], "Sample");
+    std::string lines;
+    for (const auto& line : trace["log"]) lines += line["text"].get<std::string>() + "\n";
+    EXPECT_NE(lines.find("Walker entered Gate"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Walker reached point 1"), std::string::npos) << lines;
+    bool sawWalker = false;
+    bool sawBeaconLight = false;
+    for (const auto& object : trace["final"]["objects"]) {
+        if (object["path"] == "Walker") {
+            sawWalker = true;
+            EXPECT_GE(object["components"]["Patrol"]["legsWalked"].get<int>(), 1);
+        }
+        if (object["path"] == "Beacon/Light") {
+            sawBeaconLight = true;
+            EXPECT_EQ(object["position"], nlohmann::json::parse("[2.0, 1.5, 1.0]"));
+        }
+    }
+    EXPECT_TRUE(sawWalker);
+    EXPECT_TRUE(sawBeaconLight);
+}
+
+TEST(Runner, SameInputsGiveTheSameTraceByteForByte) {
+    const std::string args = "--scene 0 --frames 120 --trace-every 7 --seed 42 --input " + FIXTURES + "swipe.input";
+    const Result a = Sim(args);
+    const Result b = Sim(args);
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    const Result other = Sim("--scene 0 --frames 120 --trace-every 7 --step 0.02");
+    EXPECT_NE(a.out, other.out);  // the trace does depend on what it is given
+}
+
+}  // namespace

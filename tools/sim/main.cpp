@@ -1,0 +1,172 @@
+// plenara-sim: runs a scene headless with scripted input and prints a JSON
+// trace. Exit status: 0 done, 2 bad arguments, input script or content.
+
+#include "game/GameComponents.h"
+#include "platform/backends/headless/HeadlessRun.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "tools/sim/demo/Patrol.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+
+const char* const USAGE = R"(usage: plenara-sim [options]
+  --scene S          scene to load: build index, scene name or file path (default 0)
+  --frames N         frames to run (default 60)
+  --input FILE       input script (see docs/headless-runner.md)
+  --step SECONDS     fixed frame time (default 1/60)
+  --seed N           random seed (default 1)
+  --screen WxH       screen size in pixels (default 540x960)
+  --trace-every K    snapshot every K-th frame
+  --trace-frame F    snapshot frame F (repeatable)
+  --only TEXT        snapshot only objects whose path contains TEXT (repeatable)
+  --out FILE         write the trace to FILE instead of standard output
+  --content DIR      content folder (default: the source tree's content/)
+  --build FILE       build settings (default: CONTENT/build.json)
+  --prefs FILE       keep preferences in FILE (default: in memory)
+  --echo-log         also print log lines to standard error as they happen
+)";
+
+struct Args {
+    std::string scene = "0";
+    std::string input;
+    std::string out;
+    std::string content;
+    std::string build;
+    std::string prefs;
+    bool echoLog = false;
+    Platform::HeadlessOptions options;
+};
+
+bool ParseNumber(const std::string& text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0';
+}
+
+// Returns "" or what is wrong with the command line.
+std::string ParseArgs(int argc, char** argv, Args& args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") return "help";
+        if (flag == "--echo-log") {
+            args.echoLog = true;
+            continue;
+        }
+        if (i + 1 >= argc) return flag + " needs a value";
+        const std::string value = argv[++i];
+        long long n = 0;
+        if (flag == "--scene") {
+            args.scene = value;
+        } else if (flag == "--frames") {
+            if (!ParseNumber(value, n) || n < 0) return "--frames: expected a count, got '" + value + "'";
+            args.options.frames = n;
+        } else if (flag == "--input") {
+            args.input = value;
+        } else if (flag == "--step") {
+            char* end = nullptr;
+            const float step = std::strtof(value.c_str(), &end);
+            if (*end != '\0' || !(step > 0.0f) || step > 1.0f) return "--step: expected seconds in (0, 1], got '" + value + "'";
+            args.options.step = step;
+        } else if (flag == "--seed") {
+            if (!ParseNumber(value, n) || n < 0) return "--seed: expected a non-negative integer, got '" + value + "'";
+            args.options.seed = static_cast<std::uint64_t>(n);
+        } else if (flag == "--screen") {
+            const auto x = value.find('x');
+            long long w = 0;
+            long long h = 0;
+            if (x == std::string::npos || !ParseNumber(value.substr(0, x), w) || !ParseNumber(value.substr(x + 1), h) ||
+                w < 1 || h < 1 || w > 16384 || h > 16384) {
+                return "--screen: expected WIDTHxHEIGHT, got '" + value + "'";
+            }
+            args.options.screenWidth = static_cast<int>(w);
+            args.options.screenHeight = static_cast<int>(h);
+        } else if (flag == "--trace-every") {
+            if (!ParseNumber(value, n) || n < 1) return "--trace-every: expected a frame count >= 1";
+            args.options.traceEvery = n;
+        } else if (flag == "--trace-frame") {
+            if (!ParseNumber(value, n) || n < 1) return "--trace-frame: expected a frame number >= 1";
+            args.options.traceFrames.insert(n);
+        } else if (flag == "--only") {
+            args.options.only.push_back(value);
+        } else if (flag == "--out") {
+            args.out = value;
+        } else if (flag == "--content") {
+            args.content = value;
+        } else if (flag == "--build") {
+            args.build = value;
+        } else if (flag == "--prefs") {
+            args.prefs = value;
+        } else {
+            return "unknown option '" + flag + "'";
+        }
+    }
+    return {};
+}
+
+std::string LoadScene(Platform::SceneManager& scenes, const std::string& scene) {
+    long long index = 0;
+    if (ParseNumber(scene, index)) return scenes.LoadSceneNow(static_cast<int>(index));
+    if (scene.find('/') != std::string::npos || scene.find('.') != std::string::npos) {
+        return scenes.LoadSceneFileNow(std::filesystem::absolute(scene));
+    }
+    return scenes.LoadSceneNow(scene);
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "plenara-sim: " << message << "\n";
+    return EXIT_BAD_INPUT;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (std::string err = ParseArgs(argc, argv, args); !err.empty()) {
+        if (err == "help") {
+            std::cout << USAGE;
+            return 0;
+        }
+        std::cerr << USAGE;
+        return Fail(err);
+    }
+
+    Platform::Engine engine;
+    if (!args.content.empty()) engine.SetContentDir(args.content);
+    if (args.echoLog) engine.log().SetEcho(Platform::Log::EchoToStderr);
+    if (!args.prefs.empty()) engine.preferences().Open(args.prefs);
+    Plenara::RegisterGameComponents(engine);
+    engine.registry().Register<Sim::Patrol>("Patrol");
+    engine.registry().Register<Sim::TriggerLog>("TriggerLog");
+
+    const std::filesystem::path build = args.build.empty() ? engine.contentDir() / "build.json" : std::filesystem::path(args.build);
+    if (std::string err = engine.scenes().LoadBuildSettings(build); !err.empty()) return Fail(err);
+
+    Platform::InputScript script;
+    if (!args.input.empty()) {
+        if (std::string err = script.LoadFile(args.input); !err.empty()) return Fail(err);
+    }
+
+    Platform::HeadlessRun run(engine, args.options);
+    if (std::string err = LoadScene(engine.scenes(), args.scene); !err.empty()) return Fail(err);
+    run.SetScript(std::move(script));
+    run.Run();
+
+    const std::string text = run.Trace().dump(1) + "\n";
+    if (args.out.empty()) {
+        std::cout << text;
+    } else {
+        std::ofstream out(args.out, std::ios::binary);
+        out << text;
+        if (!out) return Fail("cannot write " + args.out);
+    }
+    if (!engine.contentErrors().empty()) return Fail(engine.contentErrors().front());
+    return 0;
+}
