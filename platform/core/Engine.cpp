@@ -154,6 +154,7 @@ void Engine::ReportContentError(const std::string& message) {
 void Engine::Frame(float deltaTime) {
     time_.BeginFrame(deltaTime);
     log_.SetFrame(static_cast<int>(time_.frameCount()));
+    tasks_.BeginFrame(time_.frameCount());
     input_.BeginFrame();
     RunPendingStarts();
     DeliverTriggerContacts();
@@ -163,7 +164,7 @@ void Engine::Frame(float deltaTime) {
         Component* c = components_[i];
         if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->Update();
     }
-    tasks_.AdvanceAll(time_.frameCount(), static_cast<double>(deltaTime));
+    tasks_.AdvanceAll(static_cast<double>(deltaTime));
     const std::size_t lateCount = components_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
         Component* c = components_[i];
@@ -272,8 +273,13 @@ void Engine::DestroyNow(GameObject& root) {
     }
     CompactLists();
     root.transform().Detach();
+    // Only this subtree goes: other objects already flagged for destruction are
+    // still queued and get their own handlers.
+    std::sort(subtree.begin(), subtree.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
+                                  [&subtree](const std::unique_ptr<GameObject>& o) {
+                                      return std::binary_search(subtree.begin(), subtree.end(), o.get());
+                                  }),
                    objects_.end());
 }
 

@@ -53,8 +53,8 @@ void TaskScheduler::Release(TaskState& state) {
     state.leaf = {};
 }
 
-void TaskScheduler::AdvanceAll(std::int64_t frame, double deltaTime) {
-    frame_ = frame;
+void TaskScheduler::AdvanceAll(double deltaTime) {
+    const std::int64_t frame = frame_;
     // Tasks started while this loop runs are appended and have waitFrame ==
     // frame, so they are not advanced twice in the frame that started them.
     for (std::size_t i = 0; i < tasks_.size(); ++i) {

@@ -40,8 +40,10 @@ public:
     void Stop(const std::shared_ptr<TaskState>& state);
     void StopAll(const Component* owner);
 
+    // Called as a frame begins, before any handler can start a task in it.
+    void BeginFrame(std::int64_t frame) { frame_ = frame; }
     // Resumes every task whose wait is over; called once per frame.
-    void AdvanceAll(std::int64_t frame, double deltaTime);
+    void AdvanceAll(double deltaTime);
 
     std::int64_t frame() const { return frame_; }
     std::size_t RunningCount() const;

@@ -90,8 +90,14 @@ private:
             if (j.contains("components") || j.contains("children")) {
                 return Fail(path, "a template instance takes no components or children of its own");
             }
+            const std::size_t errorsBefore = engine_.contentErrors().size();
             object = engine_.Instantiate(j["template"].get<std::string>(), parent, false);
-            if (!object) return Fail(path + "/template", "could not create template '" + j["template"].get<std::string>() + "'");
+            if (!object) {
+                // The library has said why; carry its reason into this document's error.
+                const auto& errors = engine_.contentErrors();
+                const std::string reason = errors.size() > errorsBefore ? ": " + errors.back() : "";
+                return Fail(path + "/template", "could not create template '" + j["template"].get<std::string>() + "'" + reason);
+            }
         } else {
             std::string name = "GameObject";
             if (j.contains("name")) {

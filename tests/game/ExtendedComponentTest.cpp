@@ -31,7 +31,8 @@ TEST(ExtendedComponent, DelayIsDroppedWhenItsObjectGoesAway) {
         GameObject* object = engine.CreateObject("d");
         Delayer* d = object->AddComponent<Delayer>();
         bool called = false;
-        d->Delay(0.0f, [&] { called = true; });
+        // Destruction lands at the end of the frame, so the wait outlasts frame 1.
+        d->Delay(0.05f, [&] { called = true; });
         if (variant == 0) object->SetActive(false);
         if (variant == 1) engine.Destroy(*object);
         if (variant == 2) d->StopAllCoroutines();

@@ -20,8 +20,8 @@ namespace {
 constexpr float STEP = 1.0f / 60.0f;
 
 TEST(Lifecycle, BatchRunsAllCreationHandlersBeforeAnySceneStart) {
+    Calls calls;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Calls calls;
     {
         Engine::CreationBatch batch(engine);
         AddRecorder(engine, "a", calls);
@@ -35,8 +35,8 @@ TEST(Lifecycle, BatchRunsAllCreationHandlersBeforeAnySceneStart) {
 }
 
 TEST(Lifecycle, ObjectCreatedLaterWakesAtOnceAndStartsBeforeItsFirstFrame) {
+    Calls calls;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Calls calls;
     AddRecorder(engine, "a", calls);
     engine.Frame(STEP);
     calls.clear();
@@ -48,8 +48,8 @@ TEST(Lifecycle, ObjectCreatedLaterWakesAtOnceAndStartsBeforeItsFirstFrame) {
 }
 
 TEST(Lifecycle, InactiveObjectsGetNoHandlersUntilActivated) {
+    Calls calls;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Calls calls;
     GameObject* parent = engine.CreateObject("parent");
     parent->SetActive(false);
     AddRecorder(engine, "child", calls, &parent->transform());
@@ -71,32 +71,36 @@ TEST(Lifecycle, InactiveObjectsGetNoHandlersUntilActivated) {
 }
 
 TEST(Lifecycle, DestructionTakesEffectAtEndOfFrame) {
+    Calls calls;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Calls calls;
     struct Killer : Component {
-        GameObject* victim = nullptr;
+        std::vector<GameObject*> victims;
         void Update() override {
-            if (victim) engine().Destroy(*victim);
-            victim = nullptr;
+            for (GameObject* victim : victims) engine().Destroy(*victim);
+            victims.clear();
         }
     };
     auto* killer = engine.CreateObject("killer")->AddComponent<Killer>();
     TestSupport::Recorder* victim = AddRecorder(engine, "victim", calls);
     AddRecorder(engine, "victimChild", calls, &victim->transform());
+    TestSupport::Recorder* second = AddRecorder(engine, "second", calls);
     engine.Frame(STEP);
     calls.clear();
-    killer->victim = &victim->gameObject();
+    // Two roots in one frame: each is torn down whole, in the order asked.
+    killer->victims = {&victim->gameObject(), &second->gameObject()};
     engine.Frame(STEP);
     // Still updated in the frame it was destroyed in, gone after it.
-    EXPECT_EQ(calls, (Calls{"victim.Update", "victimChild.Update", "victim.LateUpdate", "victimChild.LateUpdate",
-                            "victim.OnDisable", "victim.OnDestroy", "victimChild.OnDisable", "victimChild.OnDestroy"}));
+    EXPECT_EQ(calls, (Calls{"victim.Update", "victimChild.Update", "second.Update", "victim.LateUpdate",
+                            "victimChild.LateUpdate", "second.LateUpdate", "victim.OnDisable", "victim.OnDestroy",
+                            "victimChild.OnDisable", "victimChild.OnDestroy", "second.OnDisable",
+                            "second.OnDestroy"}));
     EXPECT_EQ(engine.Find("victim"), nullptr);
     EXPECT_EQ(engine.objects().size(), 1u);
 }
 
 TEST(Lifecycle, DisabledComponentSkipsFrameHandlersButKeepsItsTasks) {
+    Calls calls;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Calls calls;
     TestSupport::Recorder* r = AddRecorder(engine, "r", calls);
     engine.Frame(STEP);
     r->SetEnabled(false);
@@ -108,8 +112,8 @@ TEST(Lifecycle, DisabledComponentSkipsFrameHandlersButKeepsItsTasks) {
 }
 
 TEST(Lifecycle, LookupsByTypeNameAndPath) {
+    Calls calls;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Calls calls;
     struct Marker : Component {};
     GameObject* root = engine.CreateObject("Root");
     GameObject* mid = engine.CreateObject("Mid", &root->transform());
@@ -148,7 +152,10 @@ TEST(Lifecycle, TransformHierarchyKeepsWorldPlacement) {
     EXPECT_TRUE(Math::Approximately(child->transform().localPosition(), {-1, 0, 0}, 1e-5f));
     parent->transform().SetPosition({0, 0, 0});
     EXPECT_TRUE(Math::Approximately(child->transform().position(), {0, 0, 2}, 1e-5f));
-    EXPECT_TRUE(Math::Approximately(child->transform().forward(), Math::Right, 1e-5f));
+    // Parenting kept the child's world rotation; turning the parent back turns it too.
+    EXPECT_TRUE(Math::Approximately(child->transform().forward(), Math::Forward, 1e-5f));
+    parent->transform().SetRotation(Math::Identity());
+    EXPECT_TRUE(Math::Approximately(child->transform().forward(), Math::Left, 1e-5f));
     EXPECT_TRUE(Math::Approximately(parent->transform().up(), Math::Up, 1e-5f));
     // No cycles.
     parent->transform().SetParent(&child->transform());
@@ -184,8 +191,8 @@ TEST(Lifecycle, SceneLoadKeepsMarkedObjectsAndHappensAtEndOfFrame) {
 }
 
 TEST(Lifecycle, TriggerEnterFiresOnceWhenOneSideHasRigidbody) {
+    Calls calls;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Calls calls;
     auto makeBox = [&](const std::string& name, Vector3 at, bool trigger, bool body) {
         TestSupport::Recorder* r = AddRecorder(engine, name, calls);
         r->transform().SetPosition(at);

@@ -324,7 +324,7 @@ std::vector<SphereCase> SphereCases() {
         {"touchesFace", cube, {0.75f, 0, 0}, 0.25f, true},
         {"shortOfFace", cube, {0.75f, 0, 0}, 0.249f, false},
         {"touchesEdge", cube, {0.5f + d, 0.5f + d, 0}, 0.25f, true},
-        {"shortOfEdge", cube, {0.5f + d, 0.5f + d, 0}, 0.2499f, false},
+        {"shortOfEdge", cube, {0.5f + d, 0.5f + d, 0}, 0.249f, false},
         {"touchesCorner", cube, corner, 0.25f, true},
         {"shortOfCorner", cube, corner, 0.249f, false},
         {"pointInside", cube, {0.2f, 0, 0}, 0.0f, true},

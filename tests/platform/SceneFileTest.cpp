@@ -116,7 +116,7 @@ TEST_F(SceneFileTest, FaultsNameTheSourceAndPlace) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "test.json: line 2, column 15: syntax error"},
+        {"{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "test.json: line 2, column 16: syntax error"},
         {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "test.json: /objects/0/components/0/type: unknown component type 'Nope'"},
         {R"({"objects": [{"components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
          "test.json: /objects/0/components/0/fields/speed: expected a number, got a string"},

@@ -44,6 +44,7 @@ public:
         Mark("resumed");
     }
     Task StopsItself() {
+        co_await NextFrame{};  // the handle is only assigned once the start call returns
         Mark("before-stop");
         StopCoroutine(handle);
         Mark("after-stop");  // the advance runs to its end
@@ -97,7 +98,8 @@ TEST_F(TaskTest, SecondsWaitResumesOnFirstFrameReachingIt) {
 
 TEST_F(TaskTest, StopDuringOwnAdvanceFinishesThatAdvance) {
     host->handle = host->StartCoroutine(host->StopsItself());
-    EXPECT_EQ(host->trace, (std::vector<std::string>{"before-stop@0", "after-stop@0"}));
+    Frames(1);
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"before-stop@1", "after-stop@1"}));
     EXPECT_FALSE(host->handle.IsRunning());
     Frames(3);
     EXPECT_EQ(host->trace.size(), 2u);
