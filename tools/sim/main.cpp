@@ -2,6 +2,7 @@
 // trace. Exit status: 0 done, 2 bad arguments, input script or content.
 
 #include "game/GameComponents.h"
+#include "game/level/Game.h"
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -155,6 +156,11 @@ int main(int argc, char** argv) {
     }
 
     Platform::HeadlessRun run(engine, args.options);
+    run.AddSection("game", [] {
+        nlohmann::json state = nullptr;
+        if (const Plenara::Game* game = Plenara::Game::Instance()) game->ReportState(state);
+        return state;
+    });
     if (std::string err = LoadScene(engine.scenes(), args.scene); !err.empty()) return Fail(err);
     run.SetScript(std::move(script));
     run.Run();

@@ -1,0 +1,265 @@
+#include "game/level/Game.h"
+
+#include "game/analytics/Analytics.h"
+#include "game/boxes/PhysicsObject.h"
+#include "game/hud/UI.h"
+#include "game/map/LevelSelectionController.h"
+#include "game/pieces/Piece.h"
+#include "game/walk/Character.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+
+namespace Plenara {
+
+using Platform::Task;
+using Platform::Vector3;
+namespace Math = Platform::Math;
+
+void LevelBounds::Encapsulate(const Vector3& point) {
+    const Vector3 lo = glm::min(center - extents, point);
+    const Vector3 hi = glm::max(center + extents, point);
+    center = (lo + hi) * 0.5f;
+    extents = (hi - lo) * 0.5f;
+}
+
+// --- creation and the frame -----------------------------------------------------
+
+void Game::Awake() {
+    instance = this;
+    engine().application().targetFrameRate = 60;
+    FindLevelObjects();
+    CreateUI();
+    if (!character_) engine().log().Info("Character not found!");
+    if (!mainCamera_) engine().log().Info("Main Camera not found!");
+    if (character_) character_->movingEnded.Add([this] { WaitForStepToComplete(); });
+    StartCoroutine(AnimateIn());
+    cameraDistance = GetCameraDistanceForLevel();
+    UpdateCamera();
+    FadeInSound("Theme Levels", 3.0f);
+    FadeInSound("Theme Levels Details", 3.0f);
+    if (engine().scenes().activeSceneIndex() != 1) PlaySound("Sfx Level Established");
+    MeasureLevel();
+}
+
+void Game::FindLevelObjects() {
+    character_ = engine().FindObjectOfType<Character>();
+    mainCamera_ = Platform::Camera::Main(engine());
+    physicsObjects_ = engine().FindObjectsOfType<PhysicsObject>();
+}
+
+void Game::CreateUI() {
+    Platform::GameObject* root = engine().Instantiate("UI", &transform(), true);
+    if (root) ui = root->GetComponent<UI>();
+}
+
+void Game::MeasureLevel() {
+    for (const Piece* piece : engine().FindObjectsOfType<Piece>()) bounds_.Encapsulate(piece->transform().position());
+}
+
+void Game::Start() {
+    if (Analytics* analytics = Analytics::Instance()) analytics->LevelStart();
+    StoreUndo();
+}
+
+void Game::Update() {
+    levelTime_ += engine().time().deltaTime();
+    InputControls();
+}
+
+void Game::LateUpdate() { UpdateCamera(); }
+
+void Game::OnDestroy() {
+    if (Analytics* analytics = Analytics::Instance()) {
+        if (state_ == GameState::QuitToMenu) analytics->LevelQuitToMenu(stepsCount_, undosCount_, levelTime_);
+        if (state_ == GameState::LevelCompleted) analytics->LevelCompleted(stepsCount_, undosCount_, levelTime_);
+    }
+    if (instance == this) instance = nullptr;
+}
+
+// --- input ------------------------------------------------------------------------
+
+void Game::InputControls() {
+    if (disableInput) return;
+    const Platform::Input& input = engine().input();
+    const int touches = input.touchCount();
+    auto beganNow = [&input](int index) { return input.GetTouch(index).phase == Platform::TouchPhase::Began; };
+    if (freeformCamera && touches >= 1) {
+        if (beganNow(0)) {
+            detectSwipeTask.Stop();
+            detectRotateTask.Stop();
+            freeformCameraTask = StartCoroutine(FreeformCameraRotation());
+        }
+    } else if (touches == 3) {
+        if (beganNow(2)) Undo();
+    } else if (touches == 2) {
+        if (beganNow(1)) StartTouchTask(detectRotateTask, DetectRotate());
+    } else if (touches == 1) {
+        if (beganNow(0)) StartTouchTask(detectSwipeTask, DetectSwipe());
+    }
+    if (input.backKeyDown()) StartCoroutine(LoadLevelSelection(5.0f));
+}
+
+void Game::StopGestureTasks() {
+    detectSwipeTask.Stop();
+    detectRotateTask.Stop();
+    freeformCameraTask.Stop();
+}
+
+void Game::StartTouchTask(Platform::TaskHandle& handle, Task task) {
+    StopGestureTasks();
+    handle = StartCoroutine(std::move(task));
+}
+
+// --- the step ---------------------------------------------------------------------
+
+Vector3 Game::StepDirection(Swipe swipe) const {
+    const Platform::Transform& t = character_->transform();
+    const Vector3 p = t.position();
+    const Vector3 u = t.up();
+    const Platform::Quaternion q = Math::AngleAxis(cameraRotationHorizontalTarget, u) * t.rotation();
+    const Vector3 c = p + q * cameraOffset;
+    const Vector3 d = glm::normalize(Math::ProjectOnPlane(p - c, u));
+    return Math::AngleAxis(SwipeTurnDegrees(swipe), u) * d;
+}
+
+void Game::InputMove(Swipe swipeDirection, bool preventFalling) {
+    if (swipeDirection == Swipe::none || disableInput || state_ != GameState::InProgress || !character_) return;
+    if (character_->isMoving || waitingForStepToComplete_) {
+        if (!preventFalling) storedSwipe_ = swipeDirection;
+        return;
+    }
+    const Vector3 direction = StepDirection(swipeDirection);
+    StoreUndo();
+    character_->Move(direction, preventFalling);
+    storedSwipe_ = Swipe::none;
+    ++stepsCount_;
+}
+
+void Game::WaitForStepToComplete() { StartCoroutine(WaitForStepToCompleteTask()); }
+
+Task Game::WaitForStepToCompleteTask() {
+    waitingForStepToComplete_ = true;
+    while (character_->isMoving) co_await Platform::NextFrame{};
+    co_await WaitForPhysicsObjectsToBeReady();
+    ProcessPhysicsObjecst();
+    co_await WaitForPhysicsObjectsToBeReady();
+    co_await character_->ProcessGravity();
+    waitingForStepToComplete_ = false;
+    character_->StopMoving();
+    if (storedSwipe_ != Swipe::none) InputMove(storedSwipe_, true);
+}
+
+void Game::ProcessPhysicsObjecst() {
+    for (PhysicsObject* box : physicsObjects_) box->ProcessGravity();
+}
+
+Task Game::WaitForPhysicsObjectsToBeReady() {
+    auto anyBusy = [this] {
+        return std::any_of(physicsObjects_.begin(), physicsObjects_.end(),
+                           [](const PhysicsObject* box) { return box->isMoving() || box->isFalling(); });
+    };
+    while (anyBusy()) co_await Platform::NextFrame{};
+}
+
+void Game::StoreUndo() {
+    // Undo records land with the undo stacks; the guard is the one they keep.
+    if (character_ && (character_->isMoving || waitingForStepToComplete_)) return;
+}
+
+void Game::Undo() {
+    // Restoring a step lands with the undo stacks.
+}
+
+// --- the end of the attempt ---------------------------------------------------------
+
+void Game::LevelPassed() {
+    levelPass = true;
+    AnimateToLevelSelection(5.0f);
+    state_ = GameState::LevelCompleted;
+    Platform::Preferences& prefs = engine().preferences();
+    const int index = engine().scenes().activeSceneIndex();
+    prefs.SetInt("LEVEL_COMPLETED", std::max(index, prefs.GetInt("LEVEL_COMPLETED", 0)));
+    if (character_) StartCoroutine(character_->PlayLevelPassedAnimation());
+    if (engine().scenes().sceneCountInBuildSettings() == index + 1) LevelSelectionController::playAllLevelsCompletedAnimation = true;
+    if (index == LAST_LEVEL) {
+        PlaySound("Sfx Final Level Pass");
+        FadeInSound("Theme Outro", 3.0f);
+    } else {
+        PlaySound("Sfx Level Pass");
+    }
+    FadeOutSound("Theme Levels", 3.0f);
+    FadeOutSound("Theme Levels Details", 3.0f);
+}
+
+void Game::AnimateToLevelSelection(float time) {
+    if (!levelPass) {
+        PlaySound("Sfx Quit to Menu");
+        FadeOutSound("Theme Levels", 3.0f);
+        FadeOutSound("Theme Levels Details", 3.0f);
+    }
+    disableInput = true;
+    state_ = GameState::QuitToMenu;
+    if (ui) ui->HideButtons();
+    StartCoroutine(LoadLevelSelection(time));
+}
+
+void Game::RestartLevel() {
+    if (Analytics* analytics = Analytics::Instance()) analytics->LevelRestart(stepsCount_, undosCount_, levelTime_);
+    engine().scenes().LoadScene(engine().scenes().activeSceneName());
+}
+
+Task Game::AnimateIn() {
+    // The enter animation lands with the level transitions; the level is
+    // playable from its first frame until then.
+    co_return;
+}
+
+Task Game::LoadLevelSelection(float time) {
+    co_await Platform::Seconds{time};
+    engine().scenes().LoadScene(0);
+}
+
+// --- sounds -----------------------------------------------------------------------
+
+void Game::PlaySound(const std::string& name) { (void)name; }
+
+void Game::FadeInSound(const std::string& name, float seconds) {
+    (void)name;
+    (void)seconds;
+}
+
+void Game::FadeOutSound(const std::string& name, float seconds) {
+    (void)name;
+    (void)seconds;
+}
+
+// --- the trace --------------------------------------------------------------------
+
+void Game::ReportState(nlohmann::json& out) const {
+    out["state"] = std::string(GameStateName(state_));
+    out["stepsCount"] = stepsCount_;
+    out["undosCount"] = undosCount_;
+    out["levelTime"] = levelTime_;
+    out["disableInput"] = disableInput;
+    out["waitingForStepToComplete"] = waitingForStepToComplete_;
+    out["storedSwipe"] = std::string(SwipeName(storedSwipe_));
+    out["freeformCamera"] = freeformCamera;
+    out["cameraDistance"] = cameraDistance;
+    out["cameraAroundLerp"] = cameraAroundLerp;
+    out["cameraRotationHorizontal"] = cameraRotationHorizontal;
+    out["cameraRotationVertical"] = cameraRotationVertical;
+    out["cameraRotationHorizontalTarget"] = cameraRotationHorizontalTarget;
+    out["cameraUpOffset"] = cameraUpOffset;
+    if (mainCamera_) {
+        const Vector3 p = mainCamera_->transform().position();
+        const Platform::Quaternion q = mainCamera_->transform().rotation();
+        out["camera"] = {{"position", {p.x, p.y, p.z}},
+                         {"rotation", {q.x, q.y, q.z, q.w}},
+                         {"fieldOfView", mainCamera_->fieldOfView}};
+    }
+}
+
+}  // namespace Plenara

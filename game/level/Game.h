@@ -1,0 +1,153 @@
+#pragma once
+// The level controller: one attempt at a level. It finds the creature, the
+// camera and the boxes, turns swipes into world step directions, lets the
+// level settle after every step, places the orbiting camera late in every
+// frame and ends the attempt (passed, left for the map, restarted).
+
+#include "game/anim/ExtendedComponent.h"
+#include "game/level/Layers.h"
+#include "game/level/Swipe.h"
+#include "platform/core/ComponentRegistry.h"
+
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Camera;
+}
+
+namespace Plenara {
+
+class Character;
+class PhysicsObject;
+class UI;
+
+// The level's extent: an axis-aligned box as centre and half-size.
+struct LevelBounds {
+    Platform::Vector3 center{0.0f};
+    Platform::Vector3 extents{0.0f};
+    void Encapsulate(const Platform::Vector3& point);
+};
+
+class Game : public ExtendedComponent {
+public:
+    static constexpr int CharacterLayer = Layers::CharacterLayer;
+    static constexpr int CenterPointLayer = Layers::CenterPointLayer;
+    static constexpr int PhysicsObjectLayer = Layers::PhysicsObjectLayer;
+    static constexpr int GravityFlipLayer = Layers::GravityFlipLayer;
+    static constexpr int LAST_LEVEL = 50;
+
+    static void DescribeFields(Platform::FieldList<Game>& /*f*/) {}
+    static Game* Instance() { return instance; }
+
+    // --- the step --------------------------------------------------------------
+    void InputMove(Swipe swipeDirection, bool preventFalling = false);
+    void DisableInput() { disableInput = true; }
+    void EnableInput() { disableInput = false; }
+    void WaitForStepToComplete();
+    void ProcessPhysicsObjecst();
+    Platform::Task WaitForPhysicsObjectsToBeReady();
+    void StoreUndo();
+    void Undo();
+
+    // --- the end of the attempt ------------------------------------------------
+    void LevelPassed();
+    void AnimateToLevelSelection(float time = 5.0f);
+    void RestartLevel();
+
+    // --- the camera ------------------------------------------------------------
+    void UpdateCamera();
+    float GetCameraDistanceForLevel() const;
+    void SetCameraDistancePerLevel() { cameraDistance = GetCameraDistanceForLevel(); }
+    void RotateCamera(float degrees, bool playAudio = true);
+    void ToggleFreeformCamera();
+
+    // --- read access -----------------------------------------------------------
+    Character* character() const { return character_; }
+    Platform::Camera* mainCamera() const { return mainCamera_; }
+    float CameraDistance() const { return cameraDistance; }
+    bool FreeformCamera() const { return freeformCamera; }
+    GameState state() const { return state_; }
+    int stepsCount() const { return stepsCount_; }
+    int undosCount() const { return undosCount_; }
+    float levelTime() const { return levelTime_; }
+    Swipe storedSwipe() const { return storedSwipe_; }
+    bool inputDisabled() const { return disableInput; }
+    bool waitingForStepToComplete() const { return waitingForStepToComplete_; }
+    const LevelBounds& bounds() const { return bounds_; }
+    const std::vector<PhysicsObject*>& physicsObjects() const { return physicsObjects_; }
+
+    // The camera fields, public as the heads-up controls and the undo records
+    // read and write them.
+    Platform::Vector3 cameraOffset{0.0f, 1.2f, -1.0f};
+    float cameraDistance = 16.0f;
+    float cameraAngleOffset = -4.0f;
+    float cameraAroundLerp = 0.0f;
+    float cameraRotationHorizontal = 0.0f;
+    float cameraRotationVertical = 0.0f;
+    float cameraRotationHorizontalTarget = 0.0f;
+    float cameraUpOffset = 0.0f;
+    float cameraFOV = 40.0f;
+    float cameraFOVLandscape = 30.0f;
+
+    void ReportState(nlohmann::json& out) const override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void FindLevelObjects();
+    void CreateUI();
+    void MeasureLevel();
+    void InputControls();
+    void StartTouchTask(Platform::TaskHandle& handle, Platform::Task task);
+    void StopGestureTasks();
+    Platform::Vector3 StepDirection(Swipe swipe) const;
+    Platform::Task WaitForStepToCompleteTask();
+    Platform::Task AnimateIn();
+    Platform::Task LoadLevelSelection(float time);
+
+    // Camera tasks.
+    Platform::Task RotateCameraIterator();
+    Platform::Task EnableFreeformCamera();
+    Platform::Task FreeformCameraRotation();
+    Platform::Task HintForMovingCamera();
+
+    // Gesture tasks.
+    Platform::Task DetectSwipe();
+    Platform::Task SwipeHoldPhase(Swipe direction, bool disableHold);
+    Platform::Task DetectRotate();
+
+    void PlaySound(const std::string& name);
+    void FadeInSound(const std::string& name, float seconds);
+    void FadeOutSound(const std::string& name, float seconds);
+    float ShortScreenSide() const;
+
+    static inline Game* instance = nullptr;
+
+    GameState state_ = GameState::InProgress;
+    Character* character_ = nullptr;
+    Platform::Camera* mainCamera_ = nullptr;
+    UI* ui = nullptr;
+    bool disableInput = false;
+    bool waitingForStepToComplete_ = false;
+    bool levelPass = false;
+    bool freeformCamera = false;
+    int stepsCount_ = 0;
+    int undosCount_ = 0;
+    float levelTime_ = 0.0f;
+    Platform::TaskHandle cameraRotationTask;
+    Platform::TaskHandle undoTask;
+    Platform::TaskHandle detectSwipeTask;
+    Platform::TaskHandle detectRotateTask;
+    Platform::TaskHandle freeformCameraTask;
+    std::vector<PhysicsObject*> physicsObjects_;
+    LevelBounds bounds_;
+    Swipe storedSwipe_ = Swipe::none;
+};
+
+}  // namespace Plenara

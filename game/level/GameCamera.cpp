@@ -1,0 +1,193 @@
+// The level camera: it orbits the creature in the creature's own frame, turns
+// in quarter turns, and in free mode orbits the level's centre with inertia.
+
+#include "game/anim/Easing.h"
+#include "game/level/Game.h"
+#include "game/walk/Character.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Plenara {
+
+using Platform::Task;
+using Platform::Vector3;
+namespace Math = Platform::Math;
+
+namespace {
+
+constexpr float ROTATE_SECONDS = 0.23f;
+constexpr float DRAG_DEGREES_FACTOR = 4.712389f;  // 270 degrees per screen side of drag
+constexpr float RAD_TO_DEG = 57.29578f;
+constexpr float FREE_MIN_TILT = -138.0f;
+constexpr float FREE_MAX_TILT = 38.0f;
+constexpr float MIN_DISTANCE = 10.0f;
+constexpr float MAX_DISTANCE = 42.0f;
+
+// Portrait distances per scene index 0..50; wide or very tall screens add 2.
+constexpr std::array<float, 51> PORTRAIT_DISTANCES = {
+    0,  17, 17, 21, 21, 17, 21, 17, 17, 21, 21, 17, 21, 17, 21, 17, 17, 21, 21, 17, 21, 17, 21, 25, 25, 21,
+    21, 25, 25, 25, 25, 25, 21, 33, 21, 21, 29, 25, 21, 25, 21, 21, 21, 25, 21, 25, 25, 25, 25, 25, 21};
+
+bool HasNaN(const Platform::Quaternion& q) {
+    return std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w);
+}
+
+}  // namespace
+
+float Game::ShortScreenSide() const {
+    const Platform::Input& input = engine().input();
+    return static_cast<float>(std::min(input.screenWidth(), input.screenHeight()));
+}
+
+float Game::GetCameraDistanceForLevel() const {
+    const Platform::Input& input = engine().input();
+    const float width = static_cast<float>(input.screenWidth());
+    const float height = static_cast<float>(input.screenHeight());
+    const bool landscape = height < width;
+    const bool veryTall = width > 0.0f && height / width > 2.0f;
+    const int index = std::clamp(engine().scenes().activeSceneIndex(), 0, LAST_LEVEL);
+    const float base = PORTRAIT_DISTANCES[static_cast<std::size_t>(index)];
+    return index == 0 ? base : base + (landscape || veryTall ? 2.0f : 0.0f);
+}
+
+void Game::UpdateCamera() {
+    if (!character_ || !mainCamera_) return;
+    const Platform::Transform& creature = character_->transform();
+    const Vector3 up = creature.up();
+    const Platform::Input& input = engine().input();
+    mainCamera_->fieldOfView = input.screenHeight() < input.screenWidth() ? cameraFOVLandscape : cameraFOV;
+    const Platform::Quaternion qH = Math::AngleAxis(cameraRotationHorizontal + 45.0f, up);
+    const Vector3 tiltAxis = glm::cross(up, qH * creature.forward());
+    const Platform::Quaternion qV = Math::AngleAxis(cameraRotationVertical, tiltAxis);
+    if (HasNaN(qH)) return;
+    const float towardsFree = freeformCamera ? 1.0f : -1.0f;
+    cameraAroundLerp = Math::Clamp01(cameraAroundLerp + engine().time().deltaTime() * 5.0f * towardsFree);
+    const Vector3 pivot =
+        Math::Lerp(creature.position(), bounds_.center, Easing::Circular::InOut(cameraAroundLerp)) - up * 0.5f;
+    const Vector3 position = pivot + (qV * qH * creature.rotation()) * glm::normalize(cameraOffset) * cameraDistance;
+    Platform::Transform& camera = mainCamera_->transform();
+    const Platform::Quaternion look = Math::LookRotation(pivot - position, up);
+    const Vector3 cameraRight = look * Math::Right;
+    camera.SetPositionAndRotation(position, Math::AngleAxis(cameraAngleOffset, cameraRight) * look);
+    camera.SetPosition(position + camera.up() * cameraUpOffset);
+}
+
+void Game::RotateCamera(float degrees, bool playAudio) {
+    const float quarterTurns = Math::RoundHalfEven((cameraRotationHorizontalTarget + degrees) / 90.0f);
+    cameraRotationHorizontalTarget = 90.0f * quarterTurns;
+    cameraRotationTask.Stop();
+    cameraRotationTask = StartCoroutine(RotateCameraIterator());
+    if (playAudio) PlaySound("Camera Rotate");
+}
+
+Task Game::RotateCameraIterator() {
+    const float start = cameraRotationHorizontal;
+    const float end = cameraRotationHorizontalTarget;
+    const float verticalStart = cameraRotationVertical;
+    float t = 0.0f;
+    for (;;) {
+        if (t >= ROTATE_SECONDS) {
+            cameraRotationHorizontal = end;
+            cameraRotationVertical = 0.0f;
+            co_return;
+        }
+        t += engine().time().deltaTime();
+        const float a = Easing::Circular::InOut(t / ROTATE_SECONDS);
+        cameraRotationHorizontal = Math::Lerp(start, end, a);
+        cameraRotationVertical = Math::Lerp(verticalStart, 0.0f, a);
+        co_await Platform::NextFrame{};
+    }
+}
+
+void Game::ToggleFreeformCamera() {
+    if (freeformCamera) {
+        StoreUndo();
+        freeformCamera = false;
+        cameraRotationHorizontalTarget = cameraRotationHorizontal;
+        RotateCamera(0.0f, true);
+    } else {
+        freeformCamera = true;
+        StartCoroutine(EnableFreeformCamera());
+    }
+}
+
+Task Game::EnableFreeformCamera() {
+    const float from = cameraDistance;
+    const float to = std::max(cameraDistance, GetCameraDistanceForLevel());
+    float t = 0.0f;
+    while (t < 1.0f) {
+        t += 2.0f * engine().time().deltaTime();
+        cameraDistance = Math::Lerp(from, to, Easing::Circular::InOut(t));
+        co_await Platform::NextFrame{};
+    }
+}
+
+Task Game::FreeformCameraRotation() {
+    const Platform::Input& input = engine().input();
+    float angleDelta = 0.0f;
+    float topAngleDelta = 0.0f;
+    float time = 0.0f;
+    const float horizontalAtStart = cameraRotationHorizontal;
+    const float side = ShortScreenSide();
+    while (freeformCamera && input.touchCount() >= 1) {
+        time += engine().time().deltaTime();
+        const Platform::Touch& a = input.GetTouch(0);
+        Platform::Vector2 p = a.position;
+        Platform::Vector2 q = a.position - a.deltaPosition;
+        float pinch = 0.0f;
+        if (input.touchCount() >= 2) {
+            const Platform::Touch& b = input.GetTouch(1);
+            const Platform::Vector2 qb = b.position - b.deltaPosition;
+            pinch = (glm::length(q - qb) - glm::length(a.position - b.position)) / side * 25.0f;
+            p = (a.position + b.position) * 0.5f;
+            q = (q + qb) * 0.5f;
+        }
+        const Platform::Vector2 delta = p - q;
+        angleDelta = DRAG_DEGREES_FACTOR * (delta.x / side) * RAD_TO_DEG;
+        topAngleDelta = DRAG_DEGREES_FACTOR * (-delta.y / side) * RAD_TO_DEG;
+        cameraRotationHorizontal += angleDelta;
+        cameraRotationVertical = std::clamp(cameraRotationVertical + topAngleDelta, FREE_MIN_TILT, FREE_MAX_TILT);
+        cameraDistance = std::clamp(cameraDistance + pinch, MIN_DISTANCE, MAX_DISTANCE);
+        if (character_ && mainCamera_) character_->EyesFollow(mainCamera_->transform().position());
+        co_await Platform::NextFrame{};
+    }
+    if (freeformCamera && time < 0.2f && std::fabs(cameraRotationHorizontal - horizontalAtStart) < 1.0f) {
+        StartCoroutine(HintForMovingCamera());
+    }
+    if (character_) character_->StopEyesFollowing();
+    // Shape the last drag into a spin that dies away.
+    constexpr float FULL = DRAG_DEGREES_FACTOR * RAD_TO_DEG;
+    auto reshape = [](float d) {
+        const float sign = d > 0.0f ? 1.0f : (d < 0.0f ? -1.0f : 0.0f);
+        return sign * Easing::Sinusoidal::In(d / FULL) * FULL;
+    };
+    angleDelta = reshape(angleDelta);
+    topAngleDelta = reshape(topAngleDelta);
+    float t = 0.0f;
+    while (t < 1.0f) {
+        t = Math::Clamp01(t + engine().time().deltaTime() / 1.5f);
+        const float fade = Easing::Circular::Out(t);
+        cameraRotationHorizontal += Math::Lerp(angleDelta, 0.0f, fade);
+        cameraRotationVertical =
+            std::clamp(cameraRotationVertical + Math::Lerp(topAngleDelta, 0.0f, fade), FREE_MIN_TILT, FREE_MAX_TILT);
+        if (!freeformCamera || input.touchCount() > 0) co_return;
+        co_await Platform::NextFrame{};
+    }
+}
+
+Task Game::HintForMovingCamera() {
+    float t = 0.0f;
+    const float h0 = cameraRotationHorizontal;
+    while (t < 1.0f && !engine().input().GetMouseButton()) {
+        t = Math::Clamp01(t + engine().time().deltaTime() * 1.25f);
+        cameraRotationHorizontal = h0 + std::sin(t * 3.1415927f * 3.5f) * Easing::Circular::In(1.0f - t) * 30.0f;
+        co_await Platform::NextFrame{};
+    }
+}
+
+}  // namespace Plenara

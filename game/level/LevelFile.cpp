@@ -1,0 +1,346 @@
+#include "game/level/LevelFile.h"
+
+#include "game/level/LevelGeometry.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Plenara {
+
+bool LevelDescription::IsSolid(const Cell& c) const {
+    const auto kind = KindAt(c);
+    return kind && *kind != CellKind::Box;
+}
+
+std::optional<CellKind> LevelDescription::KindAt(const Cell& c) const {
+    const auto it = cells.find(c);
+    if (it == cells.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Cell> LevelFile::AxisFromName(const std::string& word) {
+    static const std::pair<const char*, Cell> AXES[] = {{"+x", {1, 0, 0}},  {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}},
+                                                        {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}},  {"-z", {0, 0, -1}}};
+    for (const auto& [name, axis] : AXES) {
+        if (word == name) return axis;
+    }
+    return std::nullopt;
+}
+
+std::string LevelFile::AxisName(const Cell& axis) {
+    const char sign = (axis.x + axis.y + axis.z) < 0 ? '-' : '+';
+    const char letter = axis.x != 0 ? 'x' : (axis.y != 0 ? 'y' : 'z');
+    return std::string(1, sign) + letter;
+}
+
+namespace {
+
+std::string CellText(const Cell& c) {
+    return std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z);
+}
+
+std::string FaceText(const Face& f) { return CellText(f.cell) + " " + LevelFile::AxisName(f.normal); }
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// Reads one level text line by line. Each handler returns "" or the fault of
+// its line; the caller adds the file and line number.
+class Parser {
+public:
+    Parser(const std::string& source, LevelDescription& out) : out_(out) { out_.source = source; }
+
+    std::string Run(const std::string& text) {
+        std::istringstream in(text);
+        std::string raw;
+        while (std::getline(in, raw)) {
+            ++line_;
+            std::string err = Line(StripComment(raw));
+            if (!err.empty()) return At(line_, err);
+        }
+        std::string err = EndLayer();
+        if (!err.empty()) return At(line_, err);
+        return Check();
+    }
+
+private:
+    static std::string StripComment(const std::string& raw) {
+        const std::size_t comment = raw.find("//");
+        std::string s = comment == std::string::npos ? raw : raw.substr(0, comment);
+        while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+        return s;
+    }
+
+    std::string At(int line, const std::string& fault) const {
+        return out_.source + ":" + std::to_string(line) + ": " + fault;
+    }
+
+    std::string Line(const std::string& text) {
+        const std::vector<std::string> w = Words(text);
+        if (w.empty()) return {};
+        const std::string& word = w[0];
+        if (word == "layer") return Layer(w);
+        if (word == "title") return Title(text);
+        if (word == "start") return Start(w);
+        if (word == "goal") return Mark(w, "goal", [this](const Face& f) { return SetOnce(out_.goal, f, "goal"); });
+        if (word == "flip") return Mark(w, "flip", [this](const Face& f) { return Append(out_.flips, f); });
+        if (word == "walkthrough") {
+            return Mark(w, "walkthrough", [this](const Face& f) { return Append(out_.walkThrough, f); });
+        }
+        if (word == "noface") return Mark(w, "noface", [this](const Face& f) { return Append(out_.noFace, f); });
+        if (word == "edge") return Edge(w);
+        if (word == "stairs") return StairsLine(w);
+        if (word == "deco") return Deco(w);
+        if (inLayer_) return Row(text);
+        return "unknown word '" + word + "'";
+    }
+
+    // --- the grid ---------------------------------------------------------------
+
+    std::string Layer(const std::vector<std::string>& w) {
+        std::string err = EndLayer();
+        if (!err.empty()) return err;
+        if (w.size() != 2) return "expected 'layer Y'";
+        int y = 0;
+        if (!ReadInt(w[1], y)) return "layer height '" + w[1] + "' is not a whole number";
+        const auto seen = layerLines_.find(y);
+        if (seen != layerLines_.end()) {
+            return "layer " + std::to_string(y) + " given twice (first on line " + std::to_string(seen->second) + ")";
+        }
+        layerLines_[y] = line_;
+        inLayer_ = true;
+        layerY_ = y;
+        rows_.clear();
+        return {};
+    }
+
+    std::string Row(const std::string& text) {
+        for (char ch : text) {
+            if (ch != '#' && ch != '.' && ch != 'b' && ch != 's' && ch != ' ') {
+                return std::string("unknown cell '") + ch + "' (use # block, s stairs, b box, . empty)";
+            }
+        }
+        rows_.push_back(text);
+        return {};
+    }
+
+    std::string EndLayer() {
+        if (!inLayer_) return {};
+        inLayer_ = false;
+        if (rows_.empty()) return "layer " + std::to_string(layerY_) + " has no rows";
+        if (rowCount_ < 0) rowCount_ = static_cast<int>(rows_.size());
+        if (static_cast<int>(rows_.size()) != rowCount_) {
+            return "layer " + std::to_string(layerY_) + " has " + std::to_string(rows_.size()) +
+                   " rows; every layer needs the same number (" + std::to_string(rowCount_) + ")";
+        }
+        // The first row is the far one: z counts up from the last row.
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            const int z = rowCount_ - 1 - static_cast<int>(r);
+            for (std::size_t x = 0; x < rows_[r].size(); ++x) {
+                const char ch = rows_[r][x];
+                if (ch == '#') out_.cells[{static_cast<int>(x), layerY_, z}] = CellKind::Block;
+                if (ch == 's') out_.cells[{static_cast<int>(x), layerY_, z}] = CellKind::Stairs;
+                if (ch == 'b') out_.cells[{static_cast<int>(x), layerY_, z}] = CellKind::Box;
+            }
+        }
+        return {};
+    }
+
+    // --- directives -------------------------------------------------------------
+
+    std::string Title(const std::string& text) {
+        const std::size_t at = text.find("title") + 5;
+        const std::size_t begin = text.find_first_not_of(" \t", at);
+        out_.title = begin == std::string::npos ? "" : text.substr(begin);
+        return {};
+    }
+
+    std::string Start(const std::vector<std::string>& w) {
+        if (w.size() != 6) return "expected 'start X Y Z FACE FACING'";
+        Face face;
+        std::string err = ReadFace(w, 1, face);
+        if (!err.empty()) return err;
+        const auto facing = LevelFile::AxisFromName(w[5]);
+        if (!facing) return "facing '" + w[5] + "' is not an axis (+x -x +y -y +z -z)";
+        if (glm::abs(glm::dot(glm::vec3(*facing), glm::vec3(face.normal))) > 0.5f) {
+            return "the creature cannot face " + w[5] + " on a " + LevelFile::AxisName(face.normal) + " face";
+        }
+        err = SetOnce(out_.start, face, "start");
+        out_.startFacing = *facing;
+        return err;
+    }
+
+    template <typename Apply>
+    std::string Mark(const std::vector<std::string>& w, const std::string& word, Apply apply) {
+        if (w.size() != 5) return "expected '" + word + " X Y Z FACE'";
+        Face face;
+        std::string err = ReadFace(w, 1, face);
+        if (!err.empty()) return err;
+        return apply(face);
+    }
+
+    std::string SetOnce(FaceMark& mark, const Face& face, const std::string& what) {
+        if (mark.line != 0) return what + " given twice (first on line " + std::to_string(mark.line) + ")";
+        mark = {face, line_};
+        return {};
+    }
+
+    std::string Append(std::vector<FaceMark>& marks, const Face& face) {
+        for (const FaceMark& m : marks) {
+            if (m.face == face) return "face " + FaceText(face) + " given twice (first on line " + std::to_string(m.line) + ")";
+        }
+        marks.push_back({face, line_});
+        return {};
+    }
+
+    std::string Edge(const std::vector<std::string>& w) {
+        if (w.size() != 7) return "expected 'edge X Y Z FACE DIRECTION KIND'";
+        Face face;
+        std::string err = ReadFace(w, 1, face);
+        if (!err.empty()) return err;
+        const auto direction = LevelFile::AxisFromName(w[5]);
+        if (!direction) return "direction '" + w[5] + "' is not an axis (+x -x +y -y +z -z)";
+        if (glm::abs(glm::dot(glm::vec3(*direction), glm::vec3(face.normal))) > 0.5f) {
+            return "a " + LevelFile::AxisName(face.normal) + " face has no edge towards " + w[5];
+        }
+        std::optional<CurveType> kind = w[6] == "drop" ? std::optional<CurveType>(CurveType::normal) : CurveTypeFromName(w[6]);
+        if (!kind) return "unknown edge kind '" + w[6] + "'";
+        for (const EdgeOverride& e : out_.edges) {
+            if (e.face == face && e.direction == *direction) {
+                return "edge " + FaceText(face) + " " + w[5] + " given twice (first on line " + std::to_string(e.line) + ")";
+            }
+        }
+        out_.edges.push_back({face, *direction, *kind, line_});
+        return {};
+    }
+
+    std::string StairsLine(const std::vector<std::string>& w) {
+        if (w.size() != 6) return "expected 'stairs X Y Z UP RIGHT'";
+        Cell cell;
+        std::string err = ReadCell(w, 1, cell);
+        if (!err.empty()) return err;
+        const auto up = LevelFile::AxisFromName(w[4]);
+        const auto right = LevelFile::AxisFromName(w[5]);
+        if (!up || !right) return "stairs need two axes (+x -x +y -y +z -z)";
+        if (glm::abs(glm::dot(glm::vec3(*up), glm::vec3(*right))) > 0.5f) return "the stairs' up and right must be at right angles";
+        const auto seen = out_.stairs.find(cell);
+        if (seen != out_.stairs.end()) {
+            return "stairs at " + CellText(cell) + " given twice (first on line " + std::to_string(seen->second.line) + ")";
+        }
+        out_.stairs[cell] = {*up, *right, line_};
+        return {};
+    }
+
+    std::string Deco(const std::vector<std::string>& w) {
+        if (w.size() != 5) return "expected 'deco NAME X Y Z'";
+        Decoration d{w[1], {}, line_};
+        for (int i = 0; i < 3; ++i) {
+            char* end = nullptr;
+            const float v = std::strtof(w[static_cast<std::size_t>(2 + i)].c_str(), &end);
+            if (*end != '\0' || !std::isfinite(v)) return "'" + w[static_cast<std::size_t>(2 + i)] + "' is not a number";
+            d.position[i] = v;
+        }
+        out_.decorations.push_back(d);
+        return {};
+    }
+
+    static bool ReadInt(const std::string& word, int& out) {
+        char* end = nullptr;
+        const long v = std::strtol(word.c_str(), &end, 10);
+        if (word.empty() || *end != '\0' || v < -10000 || v > 10000) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+
+    static std::string ReadCell(const std::vector<std::string>& w, std::size_t at, Cell& out) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string& word = w[at + static_cast<std::size_t>(i)];
+            if (!ReadInt(word, out[i])) return "coordinate '" + word + "' is not a whole number";
+        }
+        return {};
+    }
+
+    static std::string ReadFace(const std::vector<std::string>& w, std::size_t at, Face& out) {
+        std::string err = ReadCell(w, at, out.cell);
+        if (!err.empty()) return err;
+        const auto normal = LevelFile::AxisFromName(w[at + 3]);
+        if (!normal) return "face '" + w[at + 3] + "' is not an axis (+x -x +y -y +z -z)";
+        out.normal = *normal;
+        return {};
+    }
+
+    // --- whole-level checks -----------------------------------------------------
+
+    std::string Check() {
+        if (out_.cells.empty()) return At(0, "no blocks (a level needs at least one layer)");
+        if (out_.start.line == 0) return At(0, "no start (add 'start X Y Z FACE FACING')");
+        if (out_.goal.line == 0) return At(0, "no goal (add 'goal X Y Z FACE')");
+        for (const auto& [cell, orientation] : out_.stairs) {
+            if (out_.KindAt(cell) != CellKind::Stairs) {
+                return At(orientation.line, "no stairs block ('s') at " + CellText(cell));
+            }
+        }
+        const LevelGeometry geometry(out_);
+        for (const FaceMark& mark : out_.noFace) {
+            if (!geometry.IsExposed(mark.face)) return At(mark.line, NoFace(mark.face));
+        }
+        for (const FaceMark* mark : {&out_.start, &out_.goal}) {
+            if (!geometry.HasNode(mark->face)) return At(mark->line, NoFace(mark->face));
+        }
+        for (const auto* marks : {&out_.flips, &out_.walkThrough}) {
+            for (const FaceMark& mark : *marks) {
+                if (!geometry.HasNode(mark.face)) return At(mark.line, NoFace(mark.face));
+            }
+        }
+        for (const EdgeOverride& edge : out_.edges) {
+            if (!geometry.HasNode(edge.face)) return At(edge.line, NoFace(edge.face));
+            const auto end = LevelGeometry::PathEnd(edge.face, edge.direction, edge.kind);
+            if (end && !geometry.NodeAt(*end)) {
+                return At(edge.line, std::string(CurveTypeName(edge.kind)) + " from " + FaceText(edge.face) + " towards " +
+                                         LevelFile::AxisName(edge.direction) + " ends where no face is to land on");
+            }
+        }
+        return {};
+    }
+
+    std::string NoFace(const Face& face) const {
+        const auto kind = out_.KindAt(face.cell);
+        if (!kind) return "no face at " + FaceText(face) + ": the cell is empty";
+        if (*kind == CellKind::Box) return "no face at " + FaceText(face) + ": the cell holds a box, which moves";
+        if (out_.IsSolid(face.cell + face.normal)) {
+            return "no face at " + FaceText(face) + ": it is covered by the block at " + CellText(face.cell + face.normal);
+        }
+        return "no face at " + FaceText(face) + ": it is marked noface";
+    }
+
+    LevelDescription& out_;
+    int line_ = 0;
+    bool inLayer_ = false;
+    int layerY_ = 0;
+    int rowCount_ = -1;
+    std::vector<std::string> rows_;
+    std::map<int, int> layerLines_;
+};
+
+}  // namespace
+
+std::string LevelFile::Parse(const std::string& text, const std::string& source, LevelDescription& out) {
+    out = LevelDescription{};
+    return Parser(source, out).Run(text);
+}
+
+std::string LevelFile::Load(const std::string& path, LevelDescription& out) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (!in) return name + ": cannot read the file";
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), name, out);
+}
+
+}  // namespace Plenara

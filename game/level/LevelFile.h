@@ -1,0 +1,101 @@
+#pragma once
+// A level as its author writes it: blocks on the integer grid in layers, and a
+// few lines for what the geometry cannot tell (the start, the goal, tiles,
+// edge kinds other than the derived ones). The format is documented in
+// docs/level-format.md. Parsing checks everything a level needs before any
+// object is built, and names the file, the line and the fault.
+
+#include "game/walk/CurveType.h"
+
+#include <glm/vec3.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Plenara {
+
+using Cell = glm::ivec3;
+
+struct CellLess {
+    bool operator()(const Cell& a, const Cell& b) const {
+        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+    }
+};
+
+// One face of a cell, named by the cell and the face's outward normal (a unit
+// grid axis).
+struct Face {
+    Cell cell{0};
+    Cell normal{0, 1, 0};
+    bool operator==(const Face&) const = default;
+};
+
+struct FaceLess {
+    bool operator()(const Face& a, const Face& b) const {
+        CellLess less;
+        if (less(a.cell, b.cell)) return true;
+        if (less(b.cell, a.cell)) return false;
+        return less(a.normal, b.normal);
+    }
+};
+
+enum class CellKind { Block, Stairs, Box };
+
+struct StairsOrientation {
+    Cell up{0, 1, 0};
+    Cell right{1, 0, 0};
+    int line = 0;
+};
+
+struct EdgeOverride {
+    Face face;
+    Cell direction{0};  // in the face's plane
+    CurveType kind = CurveType::normal;
+    int line = 0;
+};
+
+struct FaceMark {
+    Face face;
+    int line = 0;
+};
+
+struct Decoration {
+    std::string name;
+    glm::vec3 position{0.0f};
+    int line = 0;
+};
+
+struct LevelDescription {
+    std::string source;  // file name used in messages
+    std::string title;
+    std::map<Cell, CellKind, CellLess> cells;
+    std::map<Cell, StairsOrientation, CellLess> stairs;
+    FaceMark start;
+    Cell startFacing{0, 0, 1};
+    FaceMark goal;
+    std::vector<FaceMark> flips;
+    std::vector<FaceMark> walkThrough;
+    std::vector<FaceMark> noFace;
+    std::vector<EdgeOverride> edges;
+    std::vector<Decoration> decorations;
+
+    bool IsSolid(const Cell& c) const;  // a block or a stairs block; boxes move, so they are not
+    std::optional<CellKind> KindAt(const Cell& c) const;
+};
+
+class LevelFile {
+public:
+    // Parses and checks a level. Returns "" or "<source>:<line>: <fault>"
+    // (line 0 names the file as a whole).
+    static std::string Parse(const std::string& text, const std::string& source, LevelDescription& out);
+    static std::string Load(const std::string& path, LevelDescription& out);
+
+    // "+x", "-y", …: the six grid axes by name; nothing for another word.
+    static std::optional<Cell> AxisFromName(const std::string& word);
+    static std::string AxisName(const Cell& axis);
+};
+
+}  // namespace Plenara

@@ -1,0 +1,100 @@
+#include "game/level/LevelGeometry.h"
+
+#include "platform/math/Math.h"
+
+#include <cmath>
+
+namespace Plenara {
+
+namespace {
+
+glm::vec3 V(const Cell& c) { return {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)}; }
+
+}  // namespace
+
+LevelGeometry::LevelGeometry(const LevelDescription& level) : level_(level) {
+    for (const FaceMark& mark : level.noFace) noFace_.insert(mark.face);
+    for (const EdgeOverride& edge : level.edges) edges_[{edge.face, edge.direction}] = edge.kind;
+    for (const auto& [cell, kind] : level.cells) {
+        if (kind == CellKind::Box) continue;
+        for (const Cell& normal : AXES) {
+            const Face face{cell, normal};
+            if (HasNode(face)) nodePositions_.insert(Doubled(NodePosition(face)));
+        }
+    }
+}
+
+bool LevelGeometry::IsExposed(const Face& face) const {
+    return level_.IsSolid(face.cell) && !level_.IsSolid(face.cell + face.normal);
+}
+
+bool LevelGeometry::HasNode(const Face& face) const { return IsExposed(face) && !noFace_.count(face); }
+
+CurveType LevelGeometry::DerivedEdge(const Face& face, const Cell& direction) const {
+    if (level_.IsSolid(face.cell + face.normal + direction)) return CurveType::concave;
+    if (level_.IsSolid(face.cell + direction)) return CurveType::normal;
+    return CurveType::convex;
+}
+
+CurveType LevelGeometry::EdgeKind(const Face& face, const Cell& direction) const {
+    const auto it = edges_.find({face, direction});
+    return it != edges_.end() ? it->second : DerivedEdge(face, direction);
+}
+
+bool LevelGeometry::NodeAt(const glm::vec3& position) const {
+    const glm::vec3 doubled = position * 2.0f;
+    const glm::vec3 rounded = glm::round(doubled);
+    if (glm::length(doubled - rounded) > 1e-3f) return false;
+    return nodePositions_.count(Doubled(position)) > 0;
+}
+
+Cell LevelGeometry::Doubled(const glm::vec3& position) {
+    const glm::vec3 d = glm::round(position * 2.0f);
+    return {static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.z)};
+}
+
+glm::vec3 LevelGeometry::NodePosition(const Face& face) { return V(face.cell) + 0.5f * V(face.normal); }
+
+Cell LevelGeometry::NodeForward(const Cell& normal) {
+    // Floors and ceilings face +z; walls face up the wall.
+    return normal.y != 0 ? Cell{0, 0, 1} : Cell{0, 1, 0};
+}
+
+glm::quat LevelGeometry::NodeRotation(const Cell& normal) {
+    return Platform::Math::LookRotation(V(NodeForward(normal)), V(normal));
+}
+
+std::array<Cell, 4> LevelGeometry::EdgeDirections(const Cell& normal) {
+    const Cell forward = NodeForward(normal);
+    const glm::vec3 right = glm::cross(V(normal), V(forward));  // left-handed: up x forward = right
+    const Cell r{static_cast<int>(std::lround(right.x)), static_cast<int>(std::lround(right.y)),
+                 static_cast<int>(std::lround(right.z))};
+    return {forward, r, -forward, -r};
+}
+
+std::optional<glm::vec3> LevelGeometry::PathEnd(const Face& face, const Cell& direction, CurveType kind) {
+    const glm::vec3 p = NodePosition(face);
+    const glm::vec3 f = V(direction);
+    const glm::vec3 u = V(face.normal);
+    const glm::vec3 r = glm::cross(u, f);
+    switch (kind) {
+        case CurveType::convex: return p + 0.5f * f - 0.5f * u;
+        case CurveType::concave: return p + 0.5f * f + 0.5f * u;
+        case CurveType::twistClockwise: return p + 2.0f * f + 0.5f * r - 0.5f * u;
+        case CurveType::twistCounterClockwise: return p + 2.0f * f - 0.5f * r - 0.5f * u;
+        case CurveType::stairsUpwards: return p + f + u;
+        case CurveType::stairsDownwards: return p + f - u;
+        case CurveType::stairsFromLeftSide: return p + 0.5f * f + 0.5f * r - u;
+        case CurveType::stairsFromRightSide: return p + 0.5f * f - 0.5f * r - u;
+        case CurveType::stairsFromCenterLeft: return p + 0.5f * r - 0.5f * u;
+        case CurveType::stairsFromCenterRight: return p - 0.5f * r - 0.5f * u;
+        case CurveType::stairsFromCenter: return p + 0.5f * f - 0.5f * u;
+        case CurveType::stairsFromCenterBackwards: return p - 0.5f * f - 0.5f * u;
+        case CurveType::stairsFromCenterUpwards: return p + 0.5f * f + 0.5f * u;
+        case CurveType::normal:
+        case CurveType::none: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace Plenara

@@ -1,0 +1,62 @@
+#pragma once
+// What the grid of a level tells: which faces carry a walk node, how each
+// edge of such a face bends, where a step over an edge of a given kind ends,
+// and how a node on a face is turned.
+
+#include "game/level/LevelFile.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace Plenara {
+
+class LevelGeometry {
+public:
+    explicit LevelGeometry(const LevelDescription& level);
+
+    // A face of a block or stairs block that is open to the air and not
+    // marked "noface". Boxes move, so a face under a box still has a node.
+    bool HasNode(const Face& face) const;
+    bool IsExposed(const Face& face) const;
+    // Flat continuation, concave corner or convex edge, from the blocks alone.
+    CurveType DerivedEdge(const Face& face, const Cell& direction) const;
+    // The author's kind where one is given, else the derived one.
+    CurveType EdgeKind(const Face& face, const Cell& direction) const;
+    // Whether some walk node (on a block or stairs face) sits at this point.
+    bool NodeAt(const glm::vec3& position) const;
+
+    // The world position where the path over an edge of this kind ends;
+    // nothing for kinds whose step the creature finds by itself (normal, none).
+    static std::optional<glm::vec3> PathEnd(const Face& face, const Cell& direction, CurveType kind);
+    static glm::vec3 NodePosition(const Face& face);
+    // The node's frame: up along the face normal, forward along a fixed axis of its plane.
+    static Cell NodeForward(const Cell& normal);
+    static glm::quat NodeRotation(const Cell& normal);
+    // The four in-plane axes of a face, in the order forward, right, back, left of its node.
+    static std::array<Cell, 4> EdgeDirections(const Cell& normal);
+
+    static constexpr std::array<Cell, 6> AXES = {Cell{1, 0, 0},  Cell{-1, 0, 0}, Cell{0, 1, 0},
+                                                 Cell{0, -1, 0}, Cell{0, 0, 1},  Cell{0, 0, -1}};
+
+private:
+    static Cell Doubled(const glm::vec3& position);
+
+    const LevelDescription& level_;
+    std::set<Face, FaceLess> noFace_;
+    struct EdgeLess {
+        bool operator()(const std::pair<Face, Cell>& a, const std::pair<Face, Cell>& b) const {
+            if (FaceLess{}(a.first, b.first)) return true;
+            if (FaceLess{}(b.first, a.first)) return false;
+            return CellLess{}(a.second, b.second);
+        }
+    };
+    std::map<std::pair<Face, Cell>, CurveType, EdgeLess> edges_;
+    std::set<Cell, CellLess> nodePositions_;  // doubled, so half-block places are integers
+};
+
+}  // namespace Plenara

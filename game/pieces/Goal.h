@@ -1,0 +1,23 @@
+#pragma once
+// The level's goal: a slowly spinning diamond over a trigger volume.
+
+#include "game/anim/ExtendedComponent.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace Plenara {
+
+class Goal : public ExtendedComponent {
+public:
+    static constexpr float SPIN_DEGREES_PER_SECOND = 45.0f;
+
+    static void DescribeFields(Platform::FieldList<Goal>& /*f*/) {}
+
+    Platform::Transform* diamond = nullptr;
+    Platform::Transform* particles = nullptr;
+
+protected:
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace Plenara

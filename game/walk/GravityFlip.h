@@ -1,0 +1,23 @@
+#pragma once
+// A gravity-flip tile on a block face. A step that ends on it, standing the
+// same way up, turns the creature's gravity over; its graphics spin slowly.
+
+#include "game/anim/ExtendedComponent.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace Plenara {
+
+class GravityFlip : public ExtendedComponent {
+public:
+    static constexpr float SPIN_DEGREES_PER_SECOND = 45.0f;
+
+    static void DescribeFields(Platform::FieldList<GravityFlip>& /*f*/) {}
+
+    Platform::Transform* graphics = nullptr;
+
+protected:
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace Plenara
