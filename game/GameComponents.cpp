@@ -1,12 +1,38 @@
 #include "game/GameComponents.h"
 
+#include "game/analytics/Analytics.h"
+#include "game/audio/AudioManager.h"
+#include "game/boxes/PhysicsObject.h"
+#include "game/boxes/Stairs.h"
+#include "game/hud/UI.h"
+#include "game/level/Game.h"
+#include "game/level/LevelBuilder.h"
+#include "game/map/MapPlaceholder.h"
+#include "game/pieces/Goal.h"
+#include "game/pieces/Piece.h"
+#include "game/walk/CenterPoint.h"
+#include "game/walk/Character.h"
+#include "game/walk/GravityFlip.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
 
 namespace Plenara {
 
 void RegisterGameComponents(Platform::Engine& engine) {
-    // The game's components join here as their subsystems land.
-    (void)engine.registry();
+    Platform::ComponentRegistry& registry = engine.registry();
+    registry.Register<Game>("Game");
+    registry.Register<Character>("Character");
+    registry.Register<GravityFlip>("GravityFlip");
+    registry.Register<PhysicsObject>("PhysicsObject");
+    registry.Register<Stairs>("Stairs");
+    registry.Register<Piece>("Piece");
+    registry.Register<Goal>("Goal");
+    registry.Register<UI>("UI");
+    registry.Register<Analytics>("Analytics");
+    registry.Register<MapPlaceholder>("MapPlaceholder");
+    registry.Register<AudioManager>("AudioManager");
+    engine.registry().Register<CenterPoint>("CenterPoint");
+    engine.scenes().RegisterLoader(".level", &LevelBuilder::Load);
 }
 
 }  // namespace Plenara

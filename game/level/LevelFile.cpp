@@ -96,7 +96,8 @@ private:
         if (word == "edge") return Edge(w);
         if (word == "stairs") return StairsLine(w);
         if (word == "deco") return Deco(w);
-        if (inLayer_) return Row(text);
+        // Rows start with a block or an empty cell; a word that does not is a typo.
+        if (inLayer_ && (word[0] == '#' || word[0] == '.' || text[0] == ' ' || IsRowWord(word))) return Row(text);
         return "unknown word '" + word + "'";
     }
 
@@ -117,6 +118,10 @@ private:
         layerY_ = y;
         rows_.clear();
         return {};
+    }
+
+    static bool IsRowWord(const std::string& word) {
+        return word.find_first_not_of("#.bs") == std::string::npos;
     }
 
     std::string Row(const std::string& text) {

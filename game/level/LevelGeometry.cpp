@@ -38,7 +38,16 @@ CurveType LevelGeometry::DerivedEdge(const Face& face, const Cell& direction) co
 
 CurveType LevelGeometry::EdgeKind(const Face& face, const Cell& direction) const {
     const auto it = edges_.find({face, direction});
-    return it != edges_.end() ? it->second : DerivedEdge(face, direction);
+    if (it != edges_.end()) return it->second;
+    const CurveType derived = DerivedEdge(face, direction);
+    if (derived != CurveType::concave) return derived;
+    // The other side of a concave corner: when its author made it something
+    // else, this side closes, or the concave link at scene start would undo
+    // the author's edge.
+    const Face wall{face.cell + face.normal + direction, -direction};
+    const auto other = edges_.find({wall, -face.normal});
+    if (other != edges_.end() && other->second != CurveType::concave) return CurveType::none;
+    return derived;
 }
 
 bool LevelGeometry::NodeAt(const glm::vec3& position) const {

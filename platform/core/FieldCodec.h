@@ -11,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <concepts>
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct FieldContext {
 };
 
 std::string JsonTypeName(const nlohmann::json& j);
+// "[index]: error", for a fault in one element of a list. Built out of line:
+// inlined, the concatenation trips a false overlap warning at -O3.
+std::string ElementError(std::size_t index, const std::string& error);
 
 template <typename T, typename Enable = void>
 struct FieldCodec;
@@ -70,11 +75,30 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static nlohmann::json Write(T v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr); }
 };
 
+// An enumeration whose namespace declares
+//   bool EnumFromName(std::string_view name, E& out);
+// may also be given by name in scene data.
+template <typename T>
+concept EnumReadableByName = std::is_enum_v<T> && requires(std::string_view name, T& out) {
+    { EnumFromName(name, out) } -> std::same_as<bool>;
+};
+
 // Enumerations are written as their integer value.
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
-        if (!j.is_number_integer()) return "expected an integer (enumeration value), got " + JsonTypeName(j);
+        if constexpr (EnumReadableByName<T>) {
+            if (j.is_string()) {
+                const auto& name = j.get_ref<const std::string&>();
+                if (EnumFromName(name, out)) return {};
+                return "unknown enumeration name '" + name + "'";
+            }
+            if (!j.is_number_integer()) {
+                return "expected an integer or a name (enumeration value), got " + JsonTypeName(j);
+            }
+        } else {
+            if (!j.is_number_integer()) return "expected an integer (enumeration value), got " + JsonTypeName(j);
+        }
         out = static_cast<T>(j.get<long long>());
         return {};
     }
@@ -120,7 +144,7 @@ struct FieldCodec<std::vector<T>> {
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             std::string err = FieldCodec<T>::Read(j[i], out[i], ctx);
-            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+            if (!err.empty()) return ElementError(i, err);
         }
         return {};
     }
@@ -128,6 +152,72 @@ struct FieldCodec<std::vector<T>> {
         nlohmann::json a = nlohmann::json::array();
         for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e));
         return a;
+    }
+};
+
+// Plain structs held in component fields (a list of sound settings, say). A
+// struct describes its fields the way a component does, with
+//   static void DescribeFields(RecordFieldList<T>& f) { f.Add("volume", &T::volume); }
+// and is read from a JSON object of those fields: fields left out keep their
+// defaults, a key that names no field is an error.
+template <typename T>
+class RecordFieldList {
+public:
+    struct Field {
+        std::string name;
+        std::function<std::string(T&, const nlohmann::json&, FieldContext&)> read;
+        std::function<nlohmann::json(const T&)> write;
+    };
+
+    template <typename F>
+    void Add(const std::string& name, F T::*member) {
+        Field field;
+        field.name = name;
+        field.read = [member](T& record, const nlohmann::json& j, FieldContext& ctx) {
+            return FieldCodec<F>::Read(j, record.*member, ctx);
+        };
+        field.write = [member](const T& record) { return FieldCodec<F>::Write(record.*member); };
+        fields.push_back(std::move(field));
+    }
+
+    std::vector<Field> fields;
+};
+
+template <typename T>
+concept DescribesRecordFields = requires(RecordFieldList<T>& f) { T::DescribeFields(f); };
+
+template <typename T>
+struct FieldCodec<T, std::enable_if_t<DescribesRecordFields<T>>> {
+    static std::string Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
+        if (!j.is_object()) return "expected an object, got " + JsonTypeName(j);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const auto* field = Find(it.key());
+            if (!field) return "no field '" + it.key() + "'";
+            std::string err = field->read(out, it.value(), ctx);
+            if (!err.empty()) return it.key() + ": " + err;
+        }
+        return {};
+    }
+    static nlohmann::json Write(const T& v) {
+        nlohmann::json o = nlohmann::json::object();
+        for (const auto& field : Fields()) o[field.name] = field.write(v);
+        return o;
+    }
+
+private:
+    static const std::vector<typename RecordFieldList<T>::Field>& Fields() {
+        static const std::vector<typename RecordFieldList<T>::Field> fields = [] {
+            RecordFieldList<T> list;
+            T::DescribeFields(list);
+            return std::move(list.fields);
+        }();
+        return fields;
+    }
+    static const typename RecordFieldList<T>::Field* Find(const std::string& name) {
+        for (const auto& field : Fields()) {
+            if (field.name == name) return &field;
+        }
+        return nullptr;
     }
 };
 

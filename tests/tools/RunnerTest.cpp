@@ -45,6 +45,8 @@ TEST(Runner, BadInputExitsTwoWithMessageNamingThePlace) {
          "/objects/0/components/0/fields/secondsPerLeg: expected a number, got a string"},
         {"--scene " + FIXTURES + "scenes/missing-template.json", "template 'NoSuchTemplate' not found"},
         {"--input " + FIXTURES + "bad.input", "bad.input:2: unknown command 'squeeze'"},
+        {"--scene " + FIXTURES + "levels/covered-start.level",
+         "covered-start.level:7: no face at 0 0 0 +y: it is covered by the block at 0 1 0"},
         {"--scene Atlantis", "no scene named 'Atlantis'"},
         {"--scene 99", "scene index 99 is not in the build"},
         {"--frames many", "--frames: expected a count"},
@@ -58,12 +60,13 @@ TEST(Runner, BadInputExitsTwoWithMessageNamingThePlace) {
 }
 
 TEST(Runner, SampleSceneTraceShowsTasksTriggersAndTemplates) {
-    const Result r = Sim("--scene Sample --frames 90 --trace-every 30 --input " + FIXTURES + "swipe.input");
+    const Result r = Sim("--scene " + std::string(PLENARA_CONTENT_DIR) + "/scenes/sample.json --frames 90 --trace-every 30 --input " +
+                         FIXTURES + "swipe.input");
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = nlohmann::json::parse(r.out);
     ASSERT_EQ(trace["frames"].size(), 3u);
     EXPECT_EQ(trace["frames"][0]["frame"], 30);
-    EXPECT_EQ(trace["final"]["scene"]["name"], "Sample");
+    EXPECT_EQ(trace["final"]["scene"]["name"], "sample");  // a file outside the build is named by its stem
     std::string lines;
     for (const auto& line : trace["log"]) lines += line["text"].get<std::string>() + "\n";
     EXPECT_NE(lines.find("Walker entered Gate"), std::string::npos) << lines;

@@ -1,0 +1,187 @@
+// The level controller: step directions from swipes, the swipe kept in
+// reserve, the camera rig and the end of an attempt.
+
+#include "game/level/Game.h"
+#include "game/walk/Character.h"
+#include "platform/render/Camera.h"
+#include "support/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Plenara;
+using Platform::Vector2;
+using Platform::Vector3;
+using TestSupport::FixtureLevel;
+using TestSupport::LevelScene;
+namespace Math = Platform::Math;
+
+namespace {
+
+// pieces.level starts the creature upright on 0 0 0 +y, facing +z.
+struct GameTest : ::testing::Test {
+    LevelScene scene{FixtureLevel("pieces.level")};
+    Game* game = nullptr;
+    Character* character = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(scene.error, "");
+        scene.Frames(1);
+        game = Game::Instance();
+        ASSERT_NE(game, nullptr);
+        character = game->character();
+        ASSERT_NE(character, nullptr);
+    }
+    Platform::Input& input() { return scene.engine.input(); }
+};
+
+TEST_F(GameTest, SwipesTurnIntoWorldStepsRelativeToTheCameraTarget) {
+    struct Case {
+        float target;
+        Swipe swipe;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {0, Swipe::topLeft, {0, 0, 1}},     {0, Swipe::topRight, {1, 0, 0}},    {0, Swipe::bottomRight, {0, 0, -1}},
+        {0, Swipe::bottomLeft, {-1, 0, 0}}, {90, Swipe::topLeft, {1, 0, 0}},    {90, Swipe::topRight, {0, 0, -1}},
+        {90, Swipe::bottomRight, {-1, 0, 0}}, {90, Swipe::bottomLeft, {0, 0, 1}},
+    };
+    int steps = 0;
+    for (const Case& c : cases) {
+        game->cameraRotationHorizontalTarget = c.target;
+        game->InputMove(c.swipe);
+        ++steps;
+        EXPECT_TRUE(Math::Approximately(character->lastMoveDirection(), c.expected, 1e-5f))
+            << c.target << " " << SwipeName(c.swipe);
+    }
+    EXPECT_EQ(game->stepsCount(), steps);
+}
+
+TEST_F(GameTest, OneSwipeIsKeptWhileAStepRunsAndRefusedRequestsLeaveNoTrace) {
+    character->isMoving = true;
+    game->InputMove(Swipe::topLeft);
+    game->InputMove(Swipe::bottomLeft);
+    EXPECT_EQ(game->storedSwipe(), Swipe::bottomLeft);  // the last one wins
+    game->InputMove(Swipe::topRight, true);             // a held finger's repeat is dropped
+    EXPECT_EQ(game->storedSwipe(), Swipe::bottomLeft);
+    EXPECT_EQ(character->moveRequests(), 0);
+    EXPECT_EQ(game->stepsCount(), 0);
+
+    character->isMoving = false;
+    character->movingEnded.Invoke();  // the step ends: the level settles, then replays the swipe
+    EXPECT_EQ(game->storedSwipe(), Swipe::none);
+    EXPECT_EQ(character->moveRequests(), 1);
+    EXPECT_TRUE(Math::Approximately(character->lastMoveDirection(), {-1, 0, 0}, 1e-5f));
+    EXPECT_FALSE(game->waitingForStepToComplete());
+
+    game->DisableInput();
+    game->InputMove(Swipe::topLeft);
+    game->EnableInput();
+    game->InputMove(Swipe::none);
+    EXPECT_EQ(character->moveRequests(), 1);
+    EXPECT_EQ(game->storedSwipe(), Swipe::none);
+}
+
+TEST_F(GameTest, AScriptedSwipeReachesTheStep) {
+    // A swipe up and to the left, released after 6 frames, is one topLeft step.
+    input().FeedTouchDown(0, {270, 480});
+    scene.Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        input().FeedTouchMove(0, Vector2{270, 480} + Vector2{-10, 10} * static_cast<float>(i));
+        scene.Frames(1);
+    }
+    input().FeedTouchUp(0, {210, 540});
+    scene.Frames(3);
+    EXPECT_EQ(character->moveRequests(), 1);
+    EXPECT_TRUE(Math::Approximately(character->lastMoveDirection(), {0, 0, 1}, 1e-5f));
+    // A tiny swipe that lifts late does nothing.
+    input().FeedTouchDown(0, {270, 480});
+    scene.Frames(25);
+    input().FeedTouchUp(0, {272, 481});
+    scene.Frames(2);
+    EXPECT_EQ(character->moveRequests(), 1);
+}
+
+TEST(GameCamera, DistanceFollowsTheLevelAndTheScreenShape) {
+    struct Case {
+        int level;
+        int width, height;
+        float expected;
+    };
+    const Case cases[] = {
+        {1, 540, 960, 17},  {33, 540, 960, 33},  {36, 540, 960, 29},  {1, 960, 540, 19},  {33, 960, 540, 35},
+        {36, 960, 540, 31}, {1, 540, 1200, 19},  {33, 540, 1200, 35}, {36, 540, 1200, 31}, {60, 540, 960, 21},
+        {50, 540, 960, 21}, {23, 540, 960, 25},
+    };
+    for (const Case& c : cases) {
+        LevelScene scene(FixtureLevel("pieces.level"), c.level);
+        ASSERT_EQ(scene.error, "");
+        scene.engine.input().SetScreenSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(Game::Instance()->GetCameraDistanceForLevel(), c.expected)
+            << "level " << c.level << " at " << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(GameTest, QuarterTurnsAddUpOnTheTargetAndSnapHalvesToEven) {
+    game->RotateCamera(90);
+    game->RotateCamera(90);
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, 180);
+    scene.Frames(20);  // 0.23 s of animation and one frame to land
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, 180);
+    EXPECT_FLOAT_EQ(game->cameraRotationVertical, 0);
+    for (const auto& [from, to] : {std::pair{45.0f, 0.0f}, {135.0f, 180.0f}, {-45.0f, 0.0f}, {100.0f, 90.0f}}) {
+        game->cameraRotationHorizontalTarget = from;
+        game->RotateCamera(0);
+        EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, to) << from;
+    }
+}
+
+TEST_F(GameTest, FreeCameraOffSnapsToTheNearestQuarterTurn) {
+    game->ToggleFreeformCamera();
+    EXPECT_TRUE(game->FreeformCamera());
+    scene.Frames(40);
+    EXPECT_FLOAT_EQ(game->cameraAroundLerp, 1.0f);  // the pivot glided to the level's centre
+    game->cameraRotationHorizontal = 100;
+    game->ToggleFreeformCamera();
+    EXPECT_FALSE(game->FreeformCamera());
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, 90);
+    scene.Frames(30);
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, 90);
+    EXPECT_FLOAT_EQ(game->cameraAroundLerp, 0.0f);
+}
+
+TEST_F(GameTest, CameraSitsBehindAndAboveTheCreatureTurnedAnEighth) {
+    character->transform().SetPositionAndRotation(Math::Zero, Math::Identity());
+    game->cameraDistance = 10;
+    scene.Frames(1);
+    const Platform::Camera* camera = game->mainCamera();
+    ASSERT_NE(camera, nullptr);
+    // The offset (0, 1.2, -1) normalised, turned 45 degrees about up: behind-left and above.
+    const float back = 10.0f / std::sqrt(2.44f);
+    const Vector3 pivot{0, -0.5f, 0};
+    const Vector3 expected = pivot + Vector3{-back / std::sqrt(2.0f), 1.2f * back, -back / std::sqrt(2.0f)};
+    EXPECT_TRUE(Math::Approximately(camera->transform().position(), expected, 1e-4f));
+    // It looks at the pivot, 4 degrees above it: the pivot sits below the centre of the view.
+    const Vector3 toPivot = glm::normalize(pivot - camera->transform().position());
+    EXPECT_NEAR(Math::Angle(camera->transform().forward(), toPivot), 4.0f, 1e-2f);
+    const Vector3 onScreen = camera->WorldToScreenPoint(pivot);
+    EXPECT_NEAR(onScreen.x, 270.0f, 0.5f);
+    EXPECT_LT(onScreen.y, 480.0f);
+}
+
+TEST_F(GameTest, PassingALevelKeepsTheHighestCompletedLevel) {
+    for (const auto& [level, stored, expected] : {std::tuple{3, 10, 10}, {11, 10, 11}}) {
+        LevelScene run(FixtureLevel("pieces.level"), level);
+        ASSERT_EQ(run.error, "");
+        run.engine.preferences().SetInt("LEVEL_COMPLETED", stored);
+        run.Frames(1);
+        Game::Instance()->LevelPassed();
+        EXPECT_EQ(run.engine.preferences().GetInt("LEVEL_COMPLETED"), expected);
+        EXPECT_EQ(Game::Instance()->state(), GameState::LevelCompleted);
+        EXPECT_TRUE(Game::Instance()->inputDisabled());
+        // After the five-second swing out, the map loads.
+        run.Frames(5 * 60 + 2);
+        EXPECT_EQ(run.engine.scenes().activeSceneIndex(), 0);
+    }
+}
+
+}  // namespace

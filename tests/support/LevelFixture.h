@@ -1,0 +1,44 @@
+#pragma once
+// A level loaded into a fresh engine, as the game loads it, for scenario tests.
+
+#include "game/GameComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace TestSupport {
+
+inline std::string FixtureLevel(const std::string& name) {
+    return std::string(PLENARA_TEST_DIR) + "/fixtures/levels/" + name;
+}
+
+class LevelScene {
+public:
+    static constexpr float STEP = 1.0f / 60.0f;
+
+    // Loads a level file; `buildIndex` >= 0 makes the file that scene of a
+    // build whose scenes all point at it, so index-dependent rules apply.
+    explicit LevelScene(const std::string& path, int buildIndex = -1) {
+        Plenara::RegisterGameComponents(engine);
+        if (buildIndex >= 0) {
+            std::vector<Platform::SceneEntry> scenes;
+            for (int i = 0; i <= std::max(buildIndex, 50); ++i) scenes.push_back({"Level " + std::to_string(i), path});
+            engine.scenes().SetBuildScenes(std::move(scenes));
+            error = engine.scenes().LoadSceneNow(buildIndex);
+        } else {
+            error = engine.scenes().LoadSceneFileNow(path);
+        }
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(STEP);
+    }
+
+    Platform::Engine engine;
+    std::string error;
+};
+
+}  // namespace TestSupport
