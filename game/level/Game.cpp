@@ -1,6 +1,7 @@
 #include "game/level/Game.h"
 
 #include "game/analytics/Analytics.h"
+#include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/hud/UI.h"
 #include "game/map/LevelSelectionController.h"
@@ -224,16 +225,12 @@ Task Game::LoadLevelSelection(float time) {
 
 // --- sounds -----------------------------------------------------------------------
 
-void Game::PlaySound(const std::string& name) { (void)name; }
+void Game::PlaySound(const std::string& name) { AudioManager::Instance(engine()).Play(name); }
 
-void Game::FadeInSound(const std::string& name, float seconds) {
-    (void)name;
-    (void)seconds;
-}
+void Game::FadeInSound(const std::string& name, float seconds) { AudioManager::Instance(engine()).FadeIn(name, seconds); }
 
 void Game::FadeOutSound(const std::string& name, float seconds) {
-    (void)name;
-    (void)seconds;
+    AudioManager::Instance(engine()).FadeOut(name, seconds);
 }
 
 // --- the trace --------------------------------------------------------------------

@@ -1,13 +1,10 @@
 #pragma once
-// Turns a checked level into a scene document: the level controller, the
-// camera, the blocks with their walk nodes, boxes, stairs, tiles, the goal,
-// the creature and decorations. The document is built by the same scene
-// builder as every other scene, so a level and a hand-written scene make the
-// same objects.
+// Turns a checked level into scene objects: the level controller, the camera,
+// the blocks with their walk nodes, boxes, stairs, tiles, the goal, the
+// creature and decorations. Everything is made inside one creation batch, so
+// every object exists before any creation handler runs, as with any scene.
 
 #include "game/level/LevelFile.h"
-
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -20,7 +17,8 @@ namespace Plenara {
 
 class LevelBuilder {
 public:
-    static nlohmann::json ToScene(const LevelDescription& level);
+    // The level must have passed LevelFile's checks; building it cannot fail.
+    static void Build(Platform::Engine& engine, const LevelDescription& level);
 
     // The scene loader for level files: parse, check, build. Returns "" or the
     // error naming the file, the line and the fault.

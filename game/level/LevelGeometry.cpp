@@ -13,6 +13,27 @@ glm::vec3 V(const Cell& c) { return {static_cast<float>(c.x), static_cast<float>
 }  // namespace
 
 LevelGeometry::LevelGeometry(const LevelDescription& level) : level_(level) {
+    if (!level.cells.empty()) {
+        Cell lo = level.cells.begin()->first;
+        Cell hi = lo;
+        for (const auto& entry : level.cells) {
+            lo = glm::min(lo, entry.first);
+            hi = glm::max(hi, entry.first);
+        }
+        gridMin_ = lo;
+        gridSize_ = hi - lo + Cell{1};
+        solid_.assign(static_cast<std::size_t>(gridSize_.x) * static_cast<std::size_t>(gridSize_.y) *
+                          static_cast<std::size_t>(gridSize_.z),
+                      0);
+        for (const auto& [cell, kind] : level.cells) {
+            const Cell i = cell - gridMin_;
+            if (kind != CellKind::Box) {
+                solid_[(static_cast<std::size_t>(i.z) * static_cast<std::size_t>(gridSize_.y) + static_cast<std::size_t>(i.y)) *
+                           static_cast<std::size_t>(gridSize_.x) +
+                       static_cast<std::size_t>(i.x)] = 1;
+            }
+        }
+    }
     for (const FaceMark& mark : level.noFace) noFace_.insert(mark.face);
     for (const EdgeOverride& edge : level.edges) edges_[{edge.face, edge.direction}] = edge.kind;
     for (const auto& [cell, kind] : level.cells) {
@@ -24,15 +45,21 @@ LevelGeometry::LevelGeometry(const LevelDescription& level) : level_(level) {
     }
 }
 
-bool LevelGeometry::IsExposed(const Face& face) const {
-    return level_.IsSolid(face.cell) && !level_.IsSolid(face.cell + face.normal);
+bool LevelGeometry::IsSolid(const Cell& cell) const {
+    const Cell i = cell - gridMin_;
+    if (i.x < 0 || i.y < 0 || i.z < 0 || i.x >= gridSize_.x || i.y >= gridSize_.y || i.z >= gridSize_.z) return false;
+    return solid_[(static_cast<std::size_t>(i.z) * static_cast<std::size_t>(gridSize_.y) + static_cast<std::size_t>(i.y)) *
+                      static_cast<std::size_t>(gridSize_.x) +
+                  static_cast<std::size_t>(i.x)] != 0;
 }
+
+bool LevelGeometry::IsExposed(const Face& face) const { return IsSolid(face.cell) && !IsSolid(face.cell + face.normal); }
 
 bool LevelGeometry::HasNode(const Face& face) const { return IsExposed(face) && !noFace_.count(face); }
 
 CurveType LevelGeometry::DerivedEdge(const Face& face, const Cell& direction) const {
-    if (level_.IsSolid(face.cell + face.normal + direction)) return CurveType::concave;
-    if (level_.IsSolid(face.cell + direction)) return CurveType::normal;
+    if (IsSolid(face.cell + face.normal + direction)) return CurveType::concave;
+    if (IsSolid(face.cell + direction)) return CurveType::normal;
     return CurveType::convex;
 }
 

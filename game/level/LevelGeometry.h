@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Plenara {
 
@@ -43,10 +44,18 @@ public:
     static constexpr std::array<Cell, 6> AXES = {Cell{1, 0, 0},  Cell{-1, 0, 0}, Cell{0, 1, 0},
                                                  Cell{0, -1, 0}, Cell{0, 0, 1},  Cell{0, 0, -1}};
 
+    // A solid cell: a block or a stairs block (boxes move, so they are not).
+    bool IsSolid(const Cell& cell) const;
+
 private:
     static Cell Doubled(const glm::vec3& position);
 
     const LevelDescription& level_;
+    // Solid cells as a dense box around the level, one byte a cell: the
+    // builder asks about neighbours many times per face.
+    Cell gridMin_{0};
+    Cell gridSize_{0};
+    std::vector<unsigned char> solid_;
     std::set<Face, FaceLess> noFace_;
     struct EdgeLess {
         bool operator()(const std::pair<Face, Cell>& a, const std::pair<Face, Cell>& b) const {

@@ -1,8 +1,10 @@
 #include "platform/core/Engine.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateLibrary.h"
 
@@ -20,6 +22,8 @@ Engine::Engine()
     preferences_.SetReporter([this](const std::string& message) { log_.Error(message); });
     registry_.Register<BoxCollider>("BoxCollider");
     registry_.Register<Rigidbody>("Rigidbody");
+    registry_.Register<AudioSource>("AudioSource");
+    registry_.Register<Camera>("Camera");
 }
 
 Engine::~Engine() {
@@ -155,6 +159,7 @@ void Engine::Frame(float deltaTime) {
     time_.BeginFrame(deltaTime);
     log_.SetFrame(static_cast<int>(time_.frameCount()));
     tasks_.BeginFrame(time_.frameCount());
+    audio_.Advance(deltaTime);
     input_.BeginFrame();
     RunPendingStarts();
     DeliverTriggerContacts();

@@ -4,10 +4,11 @@
 // app (desktop loop, browser animation callback, headless runner) calls
 // Frame() once per frame.
 //
-// Frame order: input -> scene-start handlers still due -> trigger contacts ->
-// per-frame handlers (creation order) -> task advances -> late per-frame
-// handlers -> render hook -> destruction and scene loads.
+// Frame order: audio time -> input -> scene-start handlers still due ->
+// trigger contacts -> per-frame handlers (creation order) -> task advances ->
+// late per-frame handlers -> render hook -> destruction and scene loads.
 
+#include "platform/audio/Audio.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TaskScheduler.h"
@@ -48,6 +49,7 @@ public:
     Random& random() { return random_; }
     Preferences& preferences() { return preferences_; }
     Application& application() { return application_; }
+    Audio& audio() { return audio_; }
     ComponentRegistry& registry() { return registry_; }
     TaskScheduler& tasks() { return tasks_; }
     Physics& physics() { return *physics_; }
@@ -152,6 +154,7 @@ private:
     Random random_;
     Preferences preferences_;
     Application application_;
+    Audio audio_;
     ComponentRegistry registry_;
     TaskScheduler tasks_;
     std::unique_ptr<Physics> physics_;

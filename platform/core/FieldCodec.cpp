@@ -18,6 +18,14 @@ std::string JsonTypeName(const nlohmann::json& j) {
     }
 }
 
+std::string ElementError(std::size_t index, const std::string& error) {
+    std::string text = "[";
+    text += std::to_string(index);
+    text += "]: ";
+    text += error;
+    return text;
+}
+
 std::string ReadFloats(const nlohmann::json& j, float* out, int count) {
     const std::string expected = "expected an array of " + std::to_string(count) + " numbers";
     if (!j.is_array() || j.size() != static_cast<std::size_t>(count)) return expected + ", got " + JsonTypeName(j);

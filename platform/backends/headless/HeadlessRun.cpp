@@ -1,5 +1,6 @@
 #include "platform/backends/headless/HeadlessRun.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -101,6 +102,14 @@ nlohmann::json HeadlessRun::Trace() const {
                        {"text", line.text}});
     }
     trace["log"] = std::move(log);
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const PlayRecord& play : engine_.audio().playLog()) {
+        sounds.push_back({{"frame", play.frame}, {"name", play.name}, {"clip", play.clip}, {"volume", play.volume},
+                          {"pitch", play.pitch}, {"mode", PlayKindName(play.kind)}});
+    }
+    trace["sounds"] = std::move(sounds);
+    if (engine_.audio().droppedPlayRecords() > 0) trace["soundsDropped"] = engine_.audio().droppedPlayRecords();
+    trace["unknownSounds"] = engine_.audio().unknownSounds();
     trace["openedURLs"] = engine_.application().OpenedURLs();
     trace["preferences"] = engine_.preferences().Values();
     trace["quitRequested"] = engine_.application().quitRequested;

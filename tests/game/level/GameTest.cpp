@@ -3,6 +3,7 @@
 
 #include "game/level/Game.h"
 #include "game/walk/Character.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/Camera.h"
 #include "support/LevelFixture.h"
 
@@ -16,6 +17,16 @@ using TestSupport::LevelScene;
 namespace Math = Platform::Math;
 
 namespace {
+
+// How many times a sound was asked to play (or fade in) since the engine began.
+int Plays(Platform::Engine& engine, const std::string& name) {
+    int count = 0;
+    for (const Platform::PlayRecord& record : engine.audio().playLog()) {
+        const bool starts = record.kind == Platform::PlayKind::Play || record.kind == Platform::PlayKind::OneShot;
+        if (record.name == name && starts) ++count;
+    }
+    return count;
+}
 
 // pieces.level starts the creature upright on 0 0 0 +y, facing +z.
 struct GameTest : ::testing::Test {
@@ -141,7 +152,9 @@ TEST_F(GameTest, FreeCameraOffSnapsToTheNearestQuarterTurn) {
     scene.Frames(40);
     EXPECT_FLOAT_EQ(game->cameraAroundLerp, 1.0f);  // the pivot glided to the level's centre
     game->cameraRotationHorizontal = 100;
+    const int rotateSounds = Plays(scene.engine, "Camera Rotate");
     game->ToggleFreeformCamera();
+    EXPECT_EQ(Plays(scene.engine, "Camera Rotate"), rotateSounds + 1);
     EXPECT_FALSE(game->FreeformCamera());
     EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, 90);
     scene.Frames(30);
@@ -166,6 +179,36 @@ TEST_F(GameTest, CameraSitsBehindAndAboveTheCreatureTurnedAnEighth) {
     const Vector3 onScreen = camera->WorldToScreenPoint(pivot);
     EXPECT_NEAR(onScreen.x, 270.0f, 0.5f);
     EXPECT_LT(onScreen.y, 480.0f);
+}
+
+TEST(GameSounds, LevelsOpenPassAndQuitWithTheirSounds) {
+    struct Case {
+        int level;
+        bool pass;
+        std::vector<std::string> heard;
+        std::vector<std::string> silent;
+    };
+    const Case cases[] = {
+        {1, true, {"Theme Levels", "Theme Levels Details", "Sfx Level Pass"},
+         {"Sfx Level Established", "Sfx Quit to Menu", "Sfx Final Level Pass"}},
+        {2, true, {"Sfx Level Established", "Sfx Level Pass"}, {"Sfx Quit to Menu"}},
+        {50, true, {"Sfx Final Level Pass", "Theme Outro"}, {"Sfx Level Pass", "Sfx Quit to Menu"}},
+        {7, false, {"Sfx Quit to Menu"}, {"Sfx Level Pass"}},
+    };
+    for (const Case& c : cases) {
+        LevelScene run(FixtureLevel("pieces.level"), c.level);
+        ASSERT_EQ(run.error, "");
+        run.Frames(1);
+        if (c.pass) {
+            Game::Instance()->LevelPassed();
+        } else {
+            Game::Instance()->AnimateToLevelSelection(1.5f);
+        }
+        run.Frames(2);
+        for (const std::string& name : c.heard) EXPECT_EQ(Plays(run.engine, name), 1) << c.level << " " << name;
+        for (const std::string& name : c.silent) EXPECT_EQ(Plays(run.engine, name), 0) << c.level << " " << name;
+        EXPECT_TRUE(run.engine.audio().unknownSounds().empty());
+    }
 }
 
 TEST_F(GameTest, PassingALevelKeepsTheHighestCompletedLevel) {

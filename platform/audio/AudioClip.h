@@ -1,0 +1,32 @@
+#pragma once
+// A piece of sound by name. Scene data refers to clips by name, optionally
+// with their length:
+//   "footstep-1"                           the library's default length
+//   {"name": "footstep-1", "length": 0.3}  a length in seconds
+//   null                                   no clip
+// The engine's AudioClipLibrary turns such a reference into the clip that is
+// played. The clip stays a small value: copies are cheap, and sample data,
+// once there is any, is meant to be shared between the copies.
+
+#include "platform/core/FieldCodec.h"
+
+#include <string>
+
+namespace Platform {
+
+struct AudioClip {
+    std::string name;
+    // Seconds at normal pitch; 0 when the data left it to the library.
+    float length = 0.0f;
+
+    bool empty() const { return name.empty(); }
+    bool operator==(const AudioClip&) const = default;
+};
+
+template <>
+struct FieldCodec<AudioClip> {
+    static std::string Read(const nlohmann::json& j, AudioClip& out, FieldContext&);
+    static nlohmann::json Write(const AudioClip& clip);
+};
+
+}  // namespace Platform
