@@ -27,7 +27,10 @@ void Physics::Unregister(BoxCollider& collider) {
     if (!collider.registered_) return;
     world_.Remove(collider.handle_);
     collider.registered_ = false;
-    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &collider), dirty_.end());
+    // Only a moved collider waits in the refresh list; searching it for every
+    // collider would make tearing a level down quadratic.
+    if (collider.dirty_) dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &collider), dirty_.end());
+    collider.dirty_ = false;
     --colliderCount_;
 }
 

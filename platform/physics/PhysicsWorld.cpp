@@ -78,12 +78,19 @@ bool ReachesBounds(const RayLine& line, const Bounds3& bounds, float limit) {
     return ClipToBounds(line, bounds, tMin, tMax);
 }
 
-Bounds3 CellRangeBounds(const CellRange& range, float cellSize) {
-    const auto corner = [cellSize](const CellCoord& c) {
-        return Vector3{static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)} *
-               cellSize;
+Bounds3 CellRangeBounds(const CellRange& range, const SpatialHash& grid) {
+    const auto corner = [&grid](const CellCoord& c) {
+        return Vector3{grid.CellStart(c.x), grid.CellStart(c.y), grid.CellStart(c.z)};
     };
     return {corner(range.min), corner({range.max.x + 1, range.max.y + 1, range.max.z + 1})};
+}
+
+// Where the ray crosses the far boundary of a cell along one axis, computed afresh
+// from the cell index: adding a per-cell step instead drifts by an ulp or so a cell,
+// which over a long ray leaves the walk cells away from the ray.
+float CellExit(const RayLine& line, int axis, int cell, int step, const SpatialHash& grid) {
+    const float boundary = grid.CellStart(cell + (step > 0 ? 1 : 0));
+    return (boundary - line.origin[axis]) * line.inverse[axis];
 }
 
 // Slack of the grid walk's stopping test: the cell boundaries it computes are a few
@@ -100,7 +107,7 @@ struct PhysicsWorld::Ray {
 
 bool PhysicsWorld::Filter::Accepts(const Hot& entry) const {
     if ((entry.flags & FLAG_LIVE_ENABLED) == 0) return false;
-    if ((entry.layerBit & layerMask) == 0) return false;
+    if (!everyLayer && (entry.layerBit & layerMask) == 0) return false;
     return includeTriggers || (entry.flags & FLAG_TRIGGER) == 0;
 }
 
@@ -284,7 +291,11 @@ bool PhysicsWorld::FirstVisit(std::uint32_t id) const {
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, ShapeHit& hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggers triggers) const {
     const Vector3 unit = Math::Normalized(direction);
-    if (unit == Math::Zero || !(maxDistance >= 0.0f) || !IsFinite(origin)) return false;
+    // A direction with an infinite or NaN component normalises to NaN, which every
+    // slab test would wave through as a hit at distance 0.
+    if (unit == Math::Zero || !IsFinite(unit) || !(maxDistance >= 0.0f) || !IsFinite(origin)) {
+        return false;
+    }
     const Ray ray{MakeRayLine(origin, unit), maxDistance, MakeFilter(layerMask, triggers)};
     rayCandidates.clear();
     BeginQuery();
@@ -315,11 +326,10 @@ void PhysicsWorld::TestRayAgainst(std::uint32_t id, const Ray& ray, float& neare
 void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, float& nearest) const {
     if (!grid.HasOccupied()) return;
     const CellRange& occupied = grid.Occupied();
-    const float cellSize = grid.CellSize();
     float tStart = 0.0f;
     // A hit may lie up to its box's tolerance past maxDistance; walk a little past it.
     float tEnd = ray.maxDistance * (1.0f + 1e-4f) + 1e-3f;
-    if (!ClipToBounds(ray.line, CellRangeBounds(occupied, cellSize), tStart, tEnd)) return;
+    if (!ClipToBounds(ray.line, CellRangeBounds(occupied, grid), tStart, tEnd)) return;
 
     const int lo[3] = {occupied.min.x, occupied.min.y, occupied.min.z};
     const int hi[3] = {occupied.max.x, occupied.max.y, occupied.max.z};
@@ -327,19 +337,15 @@ void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, float& nearest) const {
     int cell[3];
     int step[3];
     float tNext[3];
-    float tDelta[3];
     for (int k = 0; k < 3; ++k) {
         cell[k] = std::clamp(grid.CellIndex(start[k]), lo[k], hi[k]);
         if (ray.line.parallel[k]) {
             step[k] = 0;
             tNext[k] = INF;
-            tDelta[k] = INF;
             continue;
         }
         step[k] = ray.line.direction[k] > 0.0f ? 1 : -1;
-        const float boundary = static_cast<float>(cell[k] + (step[k] > 0 ? 1 : 0)) * cellSize;
-        tNext[k] = (boundary - ray.line.origin[k]) * ray.line.inverse[k];
-        tDelta[k] = cellSize * std::fabs(ray.line.inverse[k]);
+        tNext[k] = CellExit(ray.line, k, cell[k], step[k], grid);
     }
 
     for (;;) {
@@ -356,7 +362,7 @@ void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, float& nearest) const {
         }
         cell[axis] += step[axis];
         if (cell[axis] < lo[axis] || cell[axis] > hi[axis]) return;
-        tNext[axis] += tDelta[axis];
+        tNext[axis] = CellExit(ray.line, axis, cell[axis], step[axis], grid);
     }
 }
 
@@ -453,7 +459,7 @@ void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<void*
 
 void PhysicsWorld::CollectTriggerPairs(std::vector<std::pair<void*, void*>>& out) const {
     pairMatches.clear();
-    const Filter everything{~0u, true};
+    const Filter everything{~0u, true, true};
     for (std::uint32_t id = 0; id < slots.size(); ++id) {
         const Hot& entry = hot[id];
         if ((entry.flags & FLAG_LIVE_ENABLED) == 0 || (entry.flags & FLAG_TRIGGER) == 0) continue;

@@ -45,7 +45,7 @@ public:
     // under a new handle: a stale handle is ignored by every call.
     using Handle = ColliderHandle;
     static constexpr Handle INVALID_HANDLE = 0;
-    // Unit blocks on an integer grid land in one to eight cells of this size.
+    // Unit blocks on the integer grid land in one cell of this size (see SpatialHash).
     static constexpr float CELL_SIZE = 2.0f;
     // Colliders that would fill more cells are tested by every query instead.
     static constexpr std::uint64_t MAX_CELLS_PER_COLLIDER = 64;
@@ -114,6 +114,7 @@ private:
     struct Filter {
         std::uint32_t layerMask = ~0u;
         bool includeTriggers = true;
+        bool everyLayer = false;  // trigger contacts: even layers outside 0..31 take part
         bool Accepts(const Hot& hot) const;
     };
     struct Ray;
