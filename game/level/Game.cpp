@@ -8,6 +8,7 @@
 #include "game/pieces/Piece.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ManualTask.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 
@@ -166,12 +167,69 @@ Task Game::WaitForPhysicsObjectsToBeReady() {
 }
 
 void Game::StoreUndo() {
-    // Undo records land with the undo stacks; the guard is the one they keep.
-    if (character_ && (character_->isMoving || waitingForStepToComplete_)) return;
+    if (!character_ || character_->isMoving || waitingForStepToComplete_) return;
+    character_->StoreUndo();
+    for (PhysicsObject* box : physicsObjects_) box->StoreUndo();
+    AddUndoStep({cameraRotationHorizontalTarget});
 }
 
 void Game::Undo() {
-    // Restoring a step lands with the undo stacks.
+    if (waitingForStepToComplete_ || !HasUndoSteps() || undoTask.IsRunning() || !character_) return;
+    // Each undo the player asks for and that runs counts; the automatic step
+    // back after a fall does not.
+    ++undosCount_;
+    undoTask = StartCoroutine(WaitForUndoToComplete());
+}
+
+Task Game::WaitForUndoToComplete() {
+    // Records after which nothing visible changed go without animation.
+    while (character_->HaveNotMovedSincePreviousUndo() && CameraAngleIsSameOnUndo()) {
+        character_->Undo();
+        UndoCamera();
+        for (PhysicsObject* box : physicsObjects_) box->Undo();
+    }
+    if (!character_->HasUndoSteps()) {
+        character_->StopMoving();
+        undoTask.Reset();
+        co_return;
+    }
+    // The restores advance here, together, so they all end before the undo does.
+    Platform::ManualTask characterUndo(character_->AnimateUndo());
+    UndoCamera();
+    std::vector<Platform::ManualTask> boxUndos;
+    boxUndos.reserve(physicsObjects_.size());
+    for (PhysicsObject* box : physicsObjects_) boxUndos.emplace_back(box->AnimateUndo());
+    for (;;) {
+        bool animationsRunning = characterUndo.Step();
+        for (Platform::ManualTask& boxUndo : boxUndos) animationsRunning = boxUndo.Step() || animationsRunning;
+        if (!animationsRunning) break;
+        co_await Platform::NextFrame{};
+    }
+    character_->StopMoving();
+    undoTask.Reset();
+}
+
+void Game::OneStepBack() {
+    if (!character_ || !character_->HasUndoSteps()) return;
+    if (undoTask.IsRunning()) {
+        undoTask.Stop();
+        undoTask.Reset();
+    }
+    character_->Undo();
+    UndoCamera();
+    for (PhysicsObject* box : physicsObjects_) box->Undo();
+}
+
+void Game::UndoCamera() {
+    if (!HasUndoSteps()) return;
+    const float previous = cameraRotationHorizontalTarget;
+    cameraRotationHorizontalTarget = PopLastStep().cameraRotationHorizontalTarget;
+    RotateCamera(0.0f, cameraRotationHorizontalTarget != previous);
+}
+
+bool Game::CameraAngleIsSameOnUndo() const {
+    if (undoList.size() < 2) return true;
+    return undoList.back().cameraRotationHorizontalTarget == cameraRotationHorizontalTarget;
 }
 
 // --- the end of the attempt ---------------------------------------------------------
@@ -250,6 +308,8 @@ void Game::ReportState(nlohmann::json& out) const {
     out["cameraRotationVertical"] = cameraRotationVertical;
     out["cameraRotationHorizontalTarget"] = cameraRotationHorizontalTarget;
     out["cameraUpOffset"] = cameraUpOffset;
+    out["undoRunning"] = undoTask.IsRunning();
+    out["undoDepth"] = undoList.size();
     if (mainCamera_) {
         const Vector3 p = mainCamera_->transform().position();
         const Platform::Quaternion q = mainCamera_->transform().rotation();

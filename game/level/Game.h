@@ -4,7 +4,8 @@
 // level settle after every step, places the orbiting camera late in every
 // frame and ends the attempt (passed, left for the map, restarted).
 
-#include "game/anim/ExtendedComponent.h"
+#include "game/undo/UndoRecords.h"
+#include "game/undo/Undoable.h"
 #include "game/level/Layers.h"
 #include "game/level/Swipe.h"
 #include "platform/core/ComponentRegistry.h"
@@ -29,7 +30,7 @@ struct LevelBounds {
     void Encapsulate(const Platform::Vector3& point);
 };
 
-class Game : public ExtendedComponent {
+class Game : public Undoable<CameraUndoData> {
 public:
     static constexpr int CharacterLayer = Layers::CharacterLayer;
     static constexpr int CenterPointLayer = Layers::CenterPointLayer;
@@ -42,13 +43,25 @@ public:
 
     // --- the step --------------------------------------------------------------
     void InputMove(Swipe swipeDirection, bool preventFalling = false);
+    // The world direction a swipe asks the creature to step in, from its frame
+    // and the camera's target angle.
+    Platform::Vector3 StepDirection(Swipe swipe) const;
     void DisableInput() { disableInput = true; }
     void EnableInput() { disableInput = false; }
     void WaitForStepToComplete();
     void ProcessPhysicsObjecst();
     Platform::Task WaitForPhysicsObjectsToBeReady();
-    void StoreUndo();
-    void Undo();
+
+    // --- undo ------------------------------------------------------------------
+    // Stores one record on every stack: the creature, every box, the camera.
+    void StoreUndo() override;
+    // Asks for one visible step back, animated; ignored while one runs.
+    void Undo() override;
+    // Takes the last step back at once (after a fall into the void, a time-out...).
+    void OneStepBack();
+    void UndoCamera();
+    bool CameraAngleIsSameOnUndo() const;
+    bool undoRunning() const { return undoTask.IsRunning(); }
 
     // --- the end of the attempt ------------------------------------------------
     void LevelPassed();
@@ -106,10 +119,10 @@ private:
     void InputControls();
     void StartTouchTask(Platform::TaskHandle& handle, Platform::Task task);
     void StopGestureTasks();
-    Platform::Vector3 StepDirection(Swipe swipe) const;
     Platform::Task WaitForStepToCompleteTask();
     Platform::Task AnimateIn();
     Platform::Task LoadLevelSelection(float time);
+    Platform::Task WaitForUndoToComplete();
 
     // Camera tasks.
     Platform::Task RotateCameraIterator();

@@ -1,6 +1,9 @@
 #include "game/pieces/Goal.h"
 
+#include "game/level/Game.h"
+#include "game/walk/Character.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace Plenara {
 
@@ -14,6 +17,25 @@ void Goal::Start() {
 void Goal::Update() {
     const float degrees = SPIN_DEGREES_PER_SECOND * engine().time().deltaTime();
     transform().SetRotation(Platform::Math::AngleAxis(degrees, transform().up()) * transform().rotation());
+}
+
+}  // namespace Plenara
+
+namespace Plenara {
+
+void Goal::OnTriggerEnter(Platform::BoxCollider& other) {
+    const Character* character = other.gameObject().GetComponent<Character>();
+    if (!character) return;
+    // Reached only standing the same way up as the goal.
+    if (!(glm::dot(transform().up(), character->transform().up()) > 0.9f)) return;
+    if (Game* game = Game::Instance()) game->LevelPassed();
+    if (particles) ++particlePlays;
+    if (diamond) diamond->gameObject().SetActive(false);
+}
+
+void Goal::ReportState(nlohmann::json& out) const {
+    out["diamondShown"] = diamond && diamond->gameObject().activeSelf();
+    out["particlePlays"] = particlePlays;
 }
 
 }  // namespace Plenara

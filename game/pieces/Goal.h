@@ -14,10 +14,15 @@ public:
 
     Platform::Transform* diamond = nullptr;
     Platform::Transform* particles = nullptr;
+    // How many times the goal's particle effect was played.
+    int particlePlays = 0;
+
+    void ReportState(nlohmann::json& out) const override;
 
 protected:
     void Start() override;
     void Update() override;
+    void OnTriggerEnter(Platform::BoxCollider& other) override;
 };
 
 }  // namespace Plenara

@@ -1,43 +1,525 @@
 #include "game/walk/Character.h"
 
+#include "game/anim/AnimationHelper.h"
+#include "game/anim/Easing.h"
+#include "game/audio/AudioManager.h"
+#include "game/boxes/PhysicsObject.h"
+#include "game/level/Game.h"
 #include "game/level/Layers.h"
+#include "game/walk/CenterPoint.h"
+#include "game/walk/GravityFlip.h"
+#include "game/walk/PathPoint.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <cmath>
+
 namespace Plenara {
+
+using Platform::LayerMask;
+using Platform::QueryTriggers;
+using Platform::Quaternion;
+using Platform::RaycastHit;
+using Platform::Task;
+using Platform::Vector3;
+namespace Math = Platform::Math;
+
+namespace {
+
+const std::uint32_t EVERYTHING = LayerMask::AllLayers;
+
+std::uint32_t Mask(const char* layer) { return LayerMask::GetMask({layer}); }
+
+// A rotation by `degrees` about `axis`, or none when the axis has no length.
+Quaternion TurnAbout(float degrees, const Vector3& axis) {
+    if (glm::length(axis) < 1e-6f) return Math::Identity();
+    return Math::AngleAxis(degrees, glm::normalize(axis));
+}
+
+}  // namespace
+
+// What one step task keeps from frame to frame.
+struct Character::Walk {
+    Vector3 cameraDirection{0.0f};
+    bool preventFalling = false;
+    const CenterPoint* startCenterPoint = nullptr;
+    const CenterPoint* initialCenterPoint = nullptr;
+    std::vector<PathPoint> path;
+    Quaternion startRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 dotUp{0.0f};
+    float maxDistance = 0.0f;
+    float t = 0.0f;
+    float gravity = 1.0f;
+    bool inverse = false;
+    float delta = 0.0f;
+    bool hasFallenToDeathTriggersOnce = false;
+    float timeout = STEP_TIMEOUT;
+    std::uint64_t generation = 0;
+};
+
+// --- creation -----------------------------------------------------------------
 
 void Character::Awake() {
     gameObject().SetLayer(Layers::CharacterLayer);
     rigidbody = gameObject().GetComponent<Platform::Rigidbody>();
-    if (!rigidbody) engine().log().Error("Character's Rigidbody not found!");
+    boxCollider = gameObject().GetComponent<Platform::BoxCollider>();
+    model = transform().Find("Model");
+    afterFallParticles = transform().Find("AfterFallParticles");
+    Platform::GameObject* left = engine().Find("Eye.L");
+    Platform::GameObject* right = engine().Find("Eye.R");
+    eyeLeft = left ? &left->transform() : nullptr;
+    eyeRight = right ? &right->transform() : nullptr;
+    Platform::Log& log = engine().log();
+    if (!rigidbody) log.Error("Character's Rigidbody not found!");
+    if (!boxCollider) log.Error("Character's Collider not found!");
+    if (!model) log.Error("Character's Model not found!");
+    if (!afterFallParticles) log.Error("Character's AfterFallParticles's not found!");
 }
 
-void Character::Move(const Platform::Vector3& direction, bool /*preventFalling*/) {
+// --- stepping -----------------------------------------------------------------
+
+void Character::Move(const Vector3& direction, bool preventFalling) {
     if (isMoving) return;
-    lastMoveDirection_ = direction;
-    ++moveRequests_;
+    movingTask = StartCoroutine(MoveToDirection(direction, preventFalling, true, nullptr, STEP_TIMEOUT));
 }
+
+void Character::MoveForward() {
+    if (model) Move(SnapVector(model->forward()));
+}
+
+Vector3 Character::SnapVector(const Vector3& vector) { return Math::RoundHalfEven(vector); }
 
 void Character::StopMoving() {
-    isMoving = false;
+    movingTask.Stop();
+    // A continuation started inside its parent's last advance is not yet in
+    // the handle; the generation tells it to stand down too.
+    ++stepGeneration_;
     isInversed = false;
+    isMoving = false;
+    isFalling = false;
+    SetAnimationBool("isWalking", false);
+    SetAnimationBool("isFalling", false);
+    PlayAnimationState("Idle");
+    const Vector3 up = glm::normalize(transform().up());
+    SetAnimationBool("UnderBox", engine().physics().Raycast(transform().position() + 0.5f * up, up, 0.55f, EVERYTHING,
+                                                            QueryTriggers::Ignore));
 }
 
-Platform::Task Character::ProcessGravity() { co_return; }
+Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bool callMovingStarted,
+                                const CenterPoint* previousCenterPoint, float timeout) {
+    Walk walk;
+    walk.generation = ++stepGeneration_;
+    walk.cameraDirection = cameraDirection;
+    walk.preventFalling = preventFalling;
+    walk.timeout = timeout;
+    walk.startCenterPoint = walk.initialCenterPoint = GetCenterPoint(transform().position(), previousCenterPoint);
+    SetAnimationBool("isWalking", true);
+    SetAnimationBool("MirrorWalk", engine().random().Range(0.0f, 1.0f) <= 0.5f);
+    CurveType curve = CurveType::none;
+    if (walk.startCenterPoint) {
+        walk.path = walk.startCenterPoint->GetPath(cameraDirection);
+        curve = walk.startCenterPoint->GetCurveType(cameraDirection);
+    }
+    FaceModel(transform().position() + cameraDirection);
+    isInversed = false;
+    isMoving = true;
+    if (callMovingStarted) movingStarted.Invoke();
+    if (walk.path.empty()) {
+        engine().log().Info("No path found");
+        engine().log().Info("path: []; direction: (" + std::to_string(cameraDirection.x) + ", " +
+                            std::to_string(cameraDirection.y) + ", " + std::to_string(cameraDirection.z) + ")");
+        StopMoving();
+        co_return;
+    }
+    if (curve == CurveType::twistClockwise || curve == CurveType::twistCounterClockwise) PlaySound("Twist Platform");
+    if (curve == CurveType::convex || curve == CurveType::concave) PlaySound("Rotate Platform");
+    if (walk.path.size() == 1 &&
+        !CompleteFlatStep(walk.path, *walk.startCenterPoint, walk.initialCenterPoint, preventFalling,
+                          previousCenterPoint)) {
+        co_return;  // a walk into the void, refused
+    }
+    if (walk.path.size() >= 2) {
+        co_await WalkPath(walk);
+        if (walk.generation != stepGeneration_) co_return;
+        EndWalk(walk);
+    }
 
-Platform::Task Character::PlayLevelPassedAnimation() { co_return; }
+    // End of the step.
+    isMoving = false;
+    SetAnimationBool("isWalking", false);
+    SetAnimationBool("isFalling", false);
+    SetAnimationBool("UnderBox", false);
+    if (NothingUnderneath()) {
+        OneStepBack();
+        ++afterFallPlays_;
+    }
+    if (CheckIfShoudFlipGravity()) co_await GravityFlip(walk);
+    if (IsInsideBox()) {
+        engine().log().Info("Character is inside a box, undoing step.");
+        OneStepBack();
+    }
+    const CenterPoint* node = GetCenterPoint(transform().position(), walk.initialCenterPoint);
+    if (node && node->walkThrough) {
+        movingTask =
+            StartCoroutine(MoveToDirection(walk.cameraDirection, preventFalling, false, walk.initialCenterPoint, walk.timeout));
+    } else {
+        movingEnded.Invoke();
+    }
+}
 
-void Character::EyesFollow(const Platform::Vector3& /*position*/) {}
+bool Character::CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint& start, const CenterPoint* initial,
+                                 bool preventFalling, const CenterPoint* previous) {
+    Platform::Physics& physics = engine().physics();
+    const Vector3 p = transform().position();
+    const Vector3 u = transform().up();
+    const Vector3 f = path.front().direction();
+    const Vector3 n = path.front().normal;
+    auto add = [&path, &f, &n](const Vector3& position) {
+        PathPoint point;
+        point.position = position;
+        point.normal = n;
+        point.SetDirection(f);
+        path.push_back(point);
+    };
+    RaycastHit ahead;
+    const bool hitA = physics.Raycast(p + 0.1f * u, glm::normalize(f), ahead, 1.0f, Mask("CenterPoint"), QueryTriggers::Collide);
+    const bool hitB = physics.Raycast(p + 0.25f * u + 0.5f * f, -u, 0.5f, EVERYTHING, QueryTriggers::Ignore);
+    if (hitA && hitB) {
+        if (const CenterPoint* next = GetCenterPoint(ahead.collider->transform().position(), initial)) {
+            add(next->transform().position());
+            return true;
+        }
+    }
+    // Off the edge: a little way out, then down to whatever lies below.
+    const Vector3 edge = p + 0.1f * u + glm::normalize(f) * start.EdgeDropDistance(f);
+    add(edge);
+    RaycastHit ground;
+    if (physics.Raycast(edge, -u, ground, 100.0f, EVERYTHING, QueryTriggers::Ignore)) {
+        add(ground.point);
+        RaycastHit landing;
+        if (physics.Raycast(ground.point + 0.1f * u, f, landing, 1.0f, Mask("CenterPoint"), QueryTriggers::Collide)) {
+            if (const auto* node = landing.collider->gameObject().GetComponent<CenterPoint>()) {
+                add(node->transform().position());
+            }
+        }
+        return true;
+    }
+    add(edge - 18.0f * glm::normalize(u));
+    if (preventFalling && !previous) {
+        StopMoving();
+        return false;
+    }
+    return true;
+}
+
+Task Character::WalkPath(Walk& walk) {
+    const Vector3 up = transform().up();
+    walk.startRotation = transform().rotation();
+    walk.dotUp = glm::cross(up, walk.path.back().normal);
+    walk.maxDistance = 0.0f;
+    for (std::size_t i = 1; i < walk.path.size(); ++i) {
+        walk.maxDistance += glm::distance(walk.path[i - 1].position, walk.path[i].position);
+    }
+    walk.gravity = 1.0f;
+    walk.t = 0.0f;
+    walk.delta = 0.0f;
+    walk.hasFallenToDeathTriggersOnce = false;
+    walk.inverse = false;
+    for (;;) {
+        const float frame = engine().time().deltaTime();
+        walk.timeout -= frame;
+        walk.t += frame * walk.gravity * (walk.inverse ? -1.0f : 1.0f);
+        float s = walk.t * speed;
+        walk.delta = walk.maxDistance > 0.0f ? Math::Clamp01(s / walk.maxDistance) : 1.0f;
+        const PathPoint* a = &walk.path[0];
+        const PathPoint* b = &walk.path[1];
+        float k = 0.0f;
+        if (s > 0.0f) {
+            for (std::size_t i = 0; i + 1 < walk.path.size(); ++i) {
+                a = &walk.path[i];
+                b = &walk.path[i + 1];
+                const float length = glm::distance(a->position, b->position);
+                k = length > 0.0f ? Math::Clamp01(s / length) : 1.0f;
+                s -= length;
+                if (s <= 0.0f) break;
+            }
+        }
+        const Vector3 segment = b->position - a->position;
+        const Vector3 ownUp = glm::normalize(transform().up());
+        if (glm::length(segment) > 0.0f && glm::dot(glm::normalize(segment), ownUp) < -0.9f) {
+            walk.gravity += frame * 12.5f;
+            isFalling = true;
+        } else {
+            if (isFalling && !walk.hasFallenToDeathTriggersOnce) PlaySound("Sfx Tovo Hit Ground");
+            walk.gravity = 1.0f;
+            isFalling = false;
+        }
+        const Vector3 position = a->position + k * segment;
+        const Vector3 direction = Math::LerpUnclamped(a->direction(), b->direction(), k);
+        const Vector3 probe = Math::LerpUnclamped(a->collidesForwardDirection, b->collidesForwardDirection, k);
+        transform().SetPositionAndRotation(position, TurnAbout(walk.delta * 90.0f, walk.dotUp) * walk.startRotation);
+        FaceModel(position + direction * (walk.inverse ? -1.0f : 1.0f));
+        const bool push = walk.startCenterPoint->CanPushPhysicsObjects(walk.cameraDirection);
+        if (CollidesForward(probe, walk.startCenterPoint, push)) {
+            walk.inverse = true;
+            isInversed = true;
+            walk.cameraDirection = -walk.cameraDirection;
+            PlayAnimationState("Blink");
+        }
+        if (walk.timeout < 0.0f) {
+            engine().log().Info("Movement timeout");
+            OneStepBack();
+        }
+        if (!walk.hasFallenToDeathTriggersOnce && NothingUnderneath()) {
+            isFalling = true;
+            walk.hasFallenToDeathTriggersOnce = true;
+            SetAnimationBool("isFalling", true);
+            PlaySound("Sfx Tovo Fall To Death");
+        }
+        RecordMovementPath();
+        co_await Platform::NextFrame{};
+        if (walk.generation != stepGeneration_) co_return;
+        if (!(walk.delta > 0.0f && walk.delta < 1.0f)) co_return;
+    }
+}
+
+void Character::EndWalk(Walk& walk) {
+    const PathPoint& end = walk.inverse ? walk.path.front() : walk.path.back();
+    if (walk.inverse) {
+        transform().SetPositionAndRotation(end.position, walk.startRotation);
+    } else {
+        transform().SetPositionAndRotation(end.position, TurnAbout(90.0f, walk.dotUp) * walk.startRotation);
+        walk.cameraDirection = glm::normalize(Math::ProjectOnPlane(end.direction(), transform().up()));
+    }
+    FaceModel(end.position + end.direction() * (walk.inverse ? -1.0f : 1.0f));
+}
+
+CenterPoint* Character::GetCenterPoint(const Vector3& position, const CenterPoint* currentPoint) const {
+    const Vector3 up = transform().up();
+    const auto colliders = engine().physics().OverlapBox(position, Vector3(0.1f), transform().rotation(),
+                                                        Mask("CenterPoint"), QueryTriggers::Collide);
+    const Platform::Transform* currentParent = currentPoint ? currentPoint->transform().parent() : nullptr;
+    CenterPoint* candidate = nullptr;
+    for (Platform::BoxCollider* collider : colliders) {
+        CenterPoint* node = collider->gameObject().GetComponent<CenterPoint>();
+        if (!node || glm::dot(node->transform().up(), up) <= 0.9f) continue;
+        if (!currentPoint) return node;
+        if (!candidate) {
+            candidate = node;
+        } else if (node->transform().parent() != currentParent) {
+            return node;
+        }
+    }
+    return candidate;
+}
+
+bool Character::CollidesForward(const Vector3& direction, const CenterPoint* startCenterPoint, bool pushPhysicsObjects) {
+    if (glm::length(direction) < 1e-6f) return false;
+    const Vector3 p = transform().position();
+    const Vector3 u = glm::normalize(transform().up());
+    const Vector3 forward = glm::normalize(direction);
+    const Vector3 origin = p + 0.5f * u - 0.22f * forward;
+    RaycastHit hit;
+    if (!engine().physics().Raycast(origin, forward, hit, 0.44f, ~Mask("Character"), QueryTriggers::Ignore)) return false;
+    Platform::GameObject& object = hit.collider->gameObject();
+    if (pushPhysicsObjects) {
+        if (PhysicsObject* box = object.GetComponent<PhysicsObject>()) {
+            const Vector3 offset = box->transform().position() - p;
+            if (std::fabs(glm::dot(offset, u)) > 1.0f) return true;  // above or below, not beside
+            return !box->Push(glm::normalize(Math::ProjectOnPlane(direction, u)), speed);
+        }
+    }
+    const Platform::Transform* hitParent = object.transform().parent();
+    const Platform::Transform* startParent = startCenterPoint ? startCenterPoint->transform().parent() : nullptr;
+    if (!hitParent || !startParent) return true;
+    // The block the creature starts on never blocks its own step.
+    return hitParent != startParent;
+}
+
+// --- gravity ------------------------------------------------------------------
+
+bool Character::NothingUnderneath() const {
+    const Vector3 u = transform().up();
+    return !engine().physics().Raycast(transform().position() + 0.5f * u, -u, 100.0f, EVERYTHING, QueryTriggers::Ignore);
+}
+
+bool Character::IsInsideBox() const {
+    const Vector3 center = transform().position() + transform().up() * 0.5f;
+    return !engine().physics().OverlapBox(center, Vector3(0.25f), Math::Identity(), Mask("PhysicsObject"),
+                                          QueryTriggers::Ignore).empty();
+}
+
+bool Character::CheckIfShoudFlipGravity() const {
+    const auto colliders = engine().physics().OverlapBox(transform().position(), Vector3(0.1f), transform().rotation(),
+                                                        Mask("GravityFlip"), QueryTriggers::Collide);
+    for (Platform::BoxCollider* collider : colliders) {
+        const auto* tile = collider->gameObject().GetComponent<Plenara::GravityFlip>();
+        if (tile && tile->CheckIfBothAreFacingUp(this)) return true;
+    }
+    return false;
+}
+
+Task Character::ProcessGravity() {
+    const Vector3 p = transform().position();
+    const Vector3 u = transform().up();
+    Vector3 groundPoint = p;
+    RaycastHit hit;
+    if (engine().physics().Raycast(p + 0.5f * u, glm::normalize(-u), hit, 100.0f, EVERYTHING, QueryTriggers::Ignore)) {
+        groundPoint = hit.point;
+    } else {
+        isFalling = true;
+        SetAnimationBool("isFalling", true);
+        groundPoint = p - 20.0f * glm::normalize(u);
+        PlaySound("Sfx Tovo Fall To Death");
+    }
+    const Vector3 startPoint = p;
+    const float maxDistance = glm::distance(startPoint, groundPoint);
+    float delta = 0.0f;
+    float t = 0.0f;
+    float gravity = 1.0f;
+    for (;;) {
+        if (!(delta >= 0.0f && delta < 1.0f) || !(maxDistance > 0.1f)) {
+            if (!isFalling && glm::distance(startPoint, groundPoint) > 0.1f) PlaySound("Sfx Tovo Hit Ground");
+            transform().SetPosition(groundPoint);
+            co_return;
+        }
+        const float frame = engine().time().deltaTime();
+        t += frame * gravity;
+        delta = t * speed / maxDistance;
+        gravity += frame * 12.0f;
+        transform().SetPosition(startPoint + delta * (groundPoint - startPoint));
+        co_await Platform::NextFrame{};
+    }
+}
+
+Task Character::GravityFlip(Walk& walk) {
+    PlaySound("Sfx Gravity Flip");
+    float delta = 0.0f;
+    const float duration = 1.5f;
+    isMoving = true;
+    const Vector3 start = transform().position();
+    const Vector3 up = glm::normalize(transform().up());
+    const Quaternion startRotation = transform().rotation();
+    const Vector3 endPos = start + 2.0f * up;
+    const Quaternion endRot = TurnAbout(180.0f, glm::cross(up, walk.cameraDirection)) * startRotation;
+    while (delta < 1.0f) {
+        transform().SetPositionAndRotation(Math::Lerp(start, endPos, Easing::Sinusoidal::InOut(delta)),
+                                           Math::Lerp(startRotation, endRot, Easing::Circular::InOut(delta)));
+        RecordMovementPath();
+        delta += engine().time().deltaTime() / duration;
+        co_await Platform::NextFrame{};
+        if (walk.generation != stepGeneration_) co_return;
+    }
+    // Square the turn off to whole quarter turns about every world axis.
+    const Vector3 euler = Math::EulerAngles(endRot);
+    const Vector3 squared{90.0f * Math::RoundHalfEven(euler.x / 90.0f), 90.0f * Math::RoundHalfEven(euler.y / 90.0f),
+                          90.0f * Math::RoundHalfEven(euler.z / 90.0f)};
+    transform().SetPositionAndRotation(endPos, Math::Euler(squared));
+    co_await ProcessGravity();
+    isMoving = false;
+    if (NothingUnderneath()) {
+        OneStepBack();
+        ++afterFallPlays_;
+    }
+}
+
+// --- undo ---------------------------------------------------------------------
+
+void Character::StoreUndo() {
+    CharacterUndo record;
+    record.position = transform().position();
+    record.rotation = transform().rotation();
+    record.modelRotation = modelRotation();
+    AddUndoStep(record);
+}
+
+void Character::Undo() {
+    StopMoving();
+    const CharacterUndo record = PopLastStep();
+    transform().SetPositionAndRotation(record.position, record.rotation);
+    SetModelRotation(record.modelRotation);
+}
+
+Task Character::AnimateUndo() {
+    StopMoving();
+    co_await Platform::NextFrame{};
+    const CharacterUndo record = PopLastStep();
+    const Vector3 fromPosition = transform().position();
+    const Quaternion fromRotation = transform().rotation();
+    const std::vector<Vector3>& path = *record.movementPath;
+    float t = 0.0f;
+    for (;;) {
+        t = Math::Clamp01(t + engine().time().deltaTime() / undoTime);
+        const Vector3 position = path.size() > 1 ? AnimationHelper::ListLerpUnclamped(path, 1.0f - t)
+                                                 : Math::Lerp(fromPosition, record.position, t);
+        transform().SetPositionAndRotation(position, Math::Lerp(fromRotation, record.rotation, t));
+        co_await Platform::NextFrame{};
+        if (t >= 1.0f) break;
+    }
+    transform().SetPositionAndRotation(record.position, record.rotation);
+    SetModelRotation(record.modelRotation);
+}
+
+void Character::RecordMovementPath() {
+    if (!undoList.empty()) undoList.back().movementPath->push_back(transform().position());
+}
+
+bool Character::HaveNotMovedSincePreviousUndo() const {
+    if (undoList.size() < 2) return false;
+    return glm::distance(transform().position(), undoList.back().position) < 0.1f;
+}
+
+void Character::OneStepBack() {
+    if (Game* game = Game::Instance()) game->OneStepBack();
+}
+
+// --- presentation -------------------------------------------------------------
+
+Task Character::PlayLevelPassedAnimation() {
+    PlayAnimationState("LevelPassed");
+    co_return;
+}
+
+void Character::EyesFollow(const Vector3& /*position*/) {}
 
 void Character::StopEyesFollowing() {}
 
+void Character::FaceModel(const Vector3& target) {
+    if (!model) return;
+    const Vector3 look = target - model->position();
+    if (glm::length(Math::ProjectOnPlane(look, transform().up())) < 1e-6f) return;
+    model->SetRotation(Math::LookRotation(look, transform().up()));
+}
+
+Quaternion Character::modelRotation() const { return model ? model->rotation() : transform().rotation(); }
+
+void Character::SetModelRotation(const Quaternion& rotation) {
+    if (model) model->SetRotation(rotation);
+}
+
+void Character::SetAnimationBool(const std::string& name, bool value) { animationBools_[name] = value; }
+
+bool Character::AnimationBool(const std::string& name) const {
+    const auto it = animationBools_.find(name);
+    return it != animationBools_.end() && it->second;
+}
+
+void Character::PlayAnimationState(const std::string& name) { lastAnimationState_ = name; }
+
+void Character::PlaySound(const std::string& name) { AudioManager::Instance(engine()).Play(name); }
+
 void Character::ReportState(nlohmann::json& out) const {
+    const Vector3 up = transform().up();
     out["isMoving"] = isMoving;
     out["isFalling"] = isFalling;
     out["isInversed"] = isInversed;
-    out["up"] = {transform().up().x, transform().up().y, transform().up().z};
-    out["moveRequests"] = moveRequests_;
-    out["lastMoveDirection"] = {lastMoveDirection_.x, lastMoveDirection_.y, lastMoveDirection_.z};
+    out["up"] = {up.x, up.y, up.z};
+    const CenterPoint* node = GetCenterPoint(transform().position());
+    out["node"] = node ? node->transform().parent()->gameObject().name + "/" + node->gameObject().name : "";
+    out["undoDepth"] = undoList.size();
+    out["afterFallParticles"] = afterFallPlays_;
 }
 
 }  // namespace Plenara

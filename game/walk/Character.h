@@ -1,24 +1,34 @@
 #pragma once
 // The creature. It stands on a walk node with its own up axis as its gravity's
 // up, and steps from node to node in world directions the level controller
-// hands it.
-//
-// Walking, falling and the gravity flip land with the puzzle mechanics; until
-// then a step request is recorded (so input can be checked end to end) and the
-// creature stays where it is.
+// hands it: over edges and twists, up and down stairs, off edges into drops,
+// pushing boxes, turning back at obstacles and flipping its gravity on tiles.
 
-#include "game/anim/ExtendedComponent.h"
+#include "game/undo/UndoRecords.h"
+#include "game/undo/Undoable.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/DelegateEvent.h"
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace Platform {
+class BoxCollider;
 class Rigidbody;
-}
+}  // namespace Platform
 
 namespace Plenara {
 
-class Character : public ExtendedComponent {
+class CenterPoint;
+class PathPoint;
+
+class Character : public Undoable<CharacterUndo> {
 public:
+    static constexpr float speed = 4.15f;
+    static constexpr float STEP_TIMEOUT = 5.0f;
+
     static void DescribeFields(Platform::FieldList<Character>& /*f*/) {}
 
     // Raised when a step starts, and once when it has ended with all its
@@ -26,33 +36,81 @@ public:
     Platform::DelegateEvent movingStarted;
     Platform::DelegateEvent movingEnded;
 
-    bool isMoving = false;
-    bool isFalling = false;
-    // The current step turned back at an obstacle.
-    bool isInversed = false;
+    bool IsMoving() const { return isMoving; }
+    bool IsFalling() const { return isFalling; }
+    bool IsInversed() const { return isInversed; }
 
     // Starts a step in a world direction unless one is running.
     void Move(const Platform::Vector3& direction, bool preventFalling = false);
+    void MoveForward();
     void StopMoving();
-    // Lets the creature drop onto whatever lies below it, then finishes.
+
+    CenterPoint* GetCenterPoint(const Platform::Vector3& position, const CenterPoint* currentPoint = nullptr) const;
+    bool CollidesForward(const Platform::Vector3& direction, const CenterPoint* startCenterPoint,
+                         bool pushPhysicsObjects = true);
+    static Platform::Vector3 SnapVector(const Platform::Vector3& vector);
+
+    // --- gravity ----------------------------------------------------------------
+    bool NothingUnderneath() const;
+    bool IsInsideBox() const;
+    bool CheckIfShoudFlipGravity() const;
+    // Drops the creature onto whatever lies below it, then finishes.
     Platform::Task ProcessGravity();
+
+    // --- undo -------------------------------------------------------------------
+    void StoreUndo() override;
+    void Undo() override;
+    Platform::Task AnimateUndo() override;
+    void RecordMovementPath();
+    bool HaveNotMovedSincePreviousUndo() const;
+
+    // --- presentation -----------------------------------------------------------
     Platform::Task PlayLevelPassedAnimation();
     void EyesFollow(const Platform::Vector3& position);
     void StopEyesFollowing();
-
-    // The last direction a step was asked for, and how many were asked.
-    const Platform::Vector3& lastMoveDirection() const { return lastMoveDirection_; }
-    int moveRequests() const { return moveRequests_; }
+    // The model's animation parameters and the last state it was told to play.
+    bool AnimationBool(const std::string& name) const;
+    const std::string& lastAnimationState() const { return lastAnimationState_; }
 
     void ReportState(nlohmann::json& out) const override;
+
+    // Written by the step; read by the level controller, gestures and tests.
+    bool isMoving = false;
+    bool isFalling = false;
+    bool isInversed = false;
 
 protected:
     void Awake() override;
 
 private:
+    struct Walk;
+
+    Platform::Task MoveToDirection(Platform::Vector3 cameraDirection, bool preventFalling, bool callMovingStarted,
+                                   const CenterPoint* previousCenterPoint, float timeout);
+    bool CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint& start, const CenterPoint* initial,
+                          bool preventFalling, const CenterPoint* previous);
+    Platform::Task WalkPath(Walk& walk);
+    void EndWalk(Walk& walk);
+    Platform::Task GravityFlip(Walk& walk);
+    void FaceModel(const Platform::Vector3& target);
+    void SetAnimationBool(const std::string& name, bool value);
+    void PlayAnimationState(const std::string& name);
+    void PlaySound(const std::string& name);
+    void OneStepBack();
+    Platform::Quaternion modelRotation() const;
+    void SetModelRotation(const Platform::Quaternion& rotation);
+
     Platform::Rigidbody* rigidbody = nullptr;
-    Platform::Vector3 lastMoveDirection_{0.0f};
-    int moveRequests_ = 0;
+    Platform::BoxCollider* boxCollider = nullptr;
+    Platform::Transform* model = nullptr;
+    Platform::Transform* afterFallParticles = nullptr;
+    Platform::Transform* eyeLeft = nullptr;
+    Platform::Transform* eyeRight = nullptr;
+    Platform::TaskHandle movingTask;
+    std::map<std::string, bool> animationBools_;
+    std::string lastAnimationState_ = "Idle";
+    int afterFallPlays_ = 0;
+    std::uint64_t stepGeneration_ = 0;
 };
 
 }  // namespace Plenara

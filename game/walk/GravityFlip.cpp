@@ -1,6 +1,7 @@
 #include "game/walk/GravityFlip.h"
 
 #include "game/level/Layers.h"
+#include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -15,6 +16,10 @@ void GravityFlip::Awake() {
         trigger->Refresh();
     }
     graphics = transform().Find("Graphics");
+}
+
+bool GravityFlip::CheckIfBothAreFacingUp(const Character* character) const {
+    return character && glm::dot(transform().up(), character->transform().up()) > 0.9f;
 }
 
 void GravityFlip::Update() {

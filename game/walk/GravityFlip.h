@@ -7,6 +7,8 @@
 
 namespace Plenara {
 
+class Character;
+
 class GravityFlip : public ExtendedComponent {
 public:
     static constexpr float SPIN_DEGREES_PER_SECOND = 45.0f;
@@ -14,6 +16,9 @@ public:
     static void DescribeFields(Platform::FieldList<GravityFlip>& /*f*/) {}
 
     Platform::Transform* graphics = nullptr;
+
+    // Whether the tile faces the same way up as the creature.
+    bool CheckIfBothAreFacingUp(const Character* character) const;
 
 protected:
     void Awake() override;

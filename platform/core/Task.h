@@ -70,6 +70,7 @@ public:
 
 private:
     friend class TaskScheduler;
+    friend class ManualTask;
     explicit Task(Handle h) : handle_(h) {}
     void Destroy() {
         if (handle_) handle_.destroy();

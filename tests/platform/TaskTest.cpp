@@ -1,6 +1,7 @@
 // Task semantics: where advances happen, what a frame costs, how stops land.
 
 #include "platform/core/Engine.h"
+#include "platform/core/ManualTask.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,25 @@ TEST_F(TaskTest, NestedRoutineStoppedMidWayIsDestroyedWithItsCaller) {
     EXPECT_EQ(alive, 2);
     g->StopCoroutine(t);
     EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ManualTaskTest, StepsThroughNestedRoutinesOneAdvanceAtATime) {
+    Platform::Engine engine;
+    Host* host = engine.CreateObject("host")->AddComponent<Host>();
+    Platform::ManualTask task(host->Outer());
+    EXPECT_TRUE(host->trace.empty());  // nothing runs until the first step
+    EXPECT_TRUE(task.Step());
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"outer-begin@0", "inner@0", "outer-after-inner@0", "tick@0"}));
+    EXPECT_TRUE(task.Step());   // the nested routine's second tick
+    EXPECT_FALSE(task.Step());  // its end and the caller's end in one advance
+    EXPECT_EQ(host->trace.back(), "outer-end@0");
+    EXPECT_TRUE(task.Done());
+    EXPECT_FALSE(task.Step());
+    EXPECT_EQ(engine.tasks().RunningCount(), 0u);  // the scheduler never saw it
 }
 
 }  // namespace

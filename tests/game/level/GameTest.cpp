@@ -3,8 +3,8 @@
 
 #include "game/level/Game.h"
 #include "game/walk/Character.h"
-#include "platform/audio/Audio.h"
 #include "platform/render/Camera.h"
+#include "support/AudioLog.h"
 #include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +14,10 @@ using Platform::Vector2;
 using Platform::Vector3;
 using TestSupport::FixtureLevel;
 using TestSupport::LevelScene;
+using TestSupport::Plays;
 namespace Math = Platform::Math;
 
 namespace {
-
-// How many times a sound was asked to play (or fade in) since the engine began.
-int Plays(Platform::Engine& engine, const std::string& name) {
-    int count = 0;
-    for (const Platform::PlayRecord& record : engine.audio().playLog()) {
-        const bool starts = record.kind == Platform::PlayKind::Play || record.kind == Platform::PlayKind::OneShot;
-        if (record.name == name && starts) ++count;
-    }
-    return count;
-}
 
 // pieces.level starts the creature upright on 0 0 0 +y, facing +z.
 struct GameTest : ::testing::Test {
@@ -56,15 +47,17 @@ TEST_F(GameTest, SwipesTurnIntoWorldStepsRelativeToTheCameraTarget) {
         {0, Swipe::bottomLeft, {-1, 0, 0}}, {90, Swipe::topLeft, {1, 0, 0}},    {90, Swipe::topRight, {0, 0, -1}},
         {90, Swipe::bottomRight, {-1, 0, 0}}, {90, Swipe::bottomLeft, {0, 0, 1}},
     };
-    int steps = 0;
     for (const Case& c : cases) {
         game->cameraRotationHorizontalTarget = c.target;
-        game->InputMove(c.swipe);
-        ++steps;
-        EXPECT_TRUE(Math::Approximately(character->lastMoveDirection(), c.expected, 1e-5f))
+        EXPECT_TRUE(Math::Approximately(game->StepDirection(c.swipe), c.expected, 1e-5f))
             << c.target << " " << SwipeName(c.swipe);
     }
-    EXPECT_EQ(game->stepsCount(), steps);
+    // An accepted request counts and starts the step that way.
+    game->cameraRotationHorizontalTarget = 0;
+    game->InputMove(Swipe::topRight);
+    EXPECT_EQ(game->stepsCount(), 1);
+    EXPECT_TRUE(character->isMoving);
+    EXPECT_GT(character->transform().position().x, 0.0f);
 }
 
 TEST_F(GameTest, OneSwipeIsKeptWhileAStepRunsAndRefusedRequestsLeaveNoTrace) {
@@ -74,21 +67,22 @@ TEST_F(GameTest, OneSwipeIsKeptWhileAStepRunsAndRefusedRequestsLeaveNoTrace) {
     EXPECT_EQ(game->storedSwipe(), Swipe::bottomLeft);  // the last one wins
     game->InputMove(Swipe::topRight, true);             // a held finger's repeat is dropped
     EXPECT_EQ(game->storedSwipe(), Swipe::bottomLeft);
-    EXPECT_EQ(character->moveRequests(), 0);
     EXPECT_EQ(game->stepsCount(), 0);
 
     character->isMoving = false;
     character->movingEnded.Invoke();  // the step ends: the level settles, then replays the swipe
     EXPECT_EQ(game->storedSwipe(), Swipe::none);
-    EXPECT_EQ(character->moveRequests(), 1);
-    EXPECT_TRUE(Math::Approximately(character->lastMoveDirection(), {-1, 0, 0}, 1e-5f));
+    EXPECT_EQ(game->stepsCount(), 1);
+    EXPECT_TRUE(character->isMoving);
+    EXPECT_LT(character->transform().position().x, 0.0f);  // bottomLeft walks -x
     EXPECT_FALSE(game->waitingForStepToComplete());
+    for (int i = 0; i < 60 && character->isMoving; ++i) scene.Frames(1);
 
     game->DisableInput();
     game->InputMove(Swipe::topLeft);
     game->EnableInput();
     game->InputMove(Swipe::none);
-    EXPECT_EQ(character->moveRequests(), 1);
+    EXPECT_EQ(game->stepsCount(), 1);
     EXPECT_EQ(game->storedSwipe(), Swipe::none);
 }
 
@@ -101,15 +95,15 @@ TEST_F(GameTest, AScriptedSwipeReachesTheStep) {
         scene.Frames(1);
     }
     input().FeedTouchUp(0, {210, 540});
-    scene.Frames(3);
-    EXPECT_EQ(character->moveRequests(), 1);
-    EXPECT_TRUE(Math::Approximately(character->lastMoveDirection(), {0, 0, 1}, 1e-5f));
+    scene.Frames(30);
+    EXPECT_EQ(game->stepsCount(), 1);
+    EXPECT_TRUE(Math::Approximately(character->transform().position(), {0, 0.5f, 1}, 1e-5f));  // topLeft: +z
     // A tiny swipe that lifts late does nothing.
     input().FeedTouchDown(0, {270, 480});
     scene.Frames(25);
     input().FeedTouchUp(0, {272, 481});
     scene.Frames(2);
-    EXPECT_EQ(character->moveRequests(), 1);
+    EXPECT_EQ(game->stepsCount(), 1);
 }
 
 TEST(GameCamera, DistanceFollowsTheLevelAndTheScreenShape) {
