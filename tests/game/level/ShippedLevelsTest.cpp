@@ -1,0 +1,73 @@
+// Every shipped level can be passed: its known solution, played step by step
+// through the level controller as a swipe would, completes it.
+
+#include "game/GameComponents.h"
+#include "game/level/Game.h"
+#include "game/walk/Character.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Plenara;
+using Platform::Vector3;
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+
+// The swipe whose step goes the given world way, from where the creature stands now.
+Swipe SwipeToward(const Game& game, const Vector3& direction) {
+    for (Swipe swipe : {Swipe::topLeft, Swipe::topRight, Swipe::bottomRight, Swipe::bottomLeft}) {
+        if (glm::dot(game.StepDirection(swipe), direction) > 0.99f) return swipe;
+    }
+    return Swipe::none;
+}
+
+void RunUntilIdle(Platform::Engine& engine, const Game& game) {
+    for (int i = 0; i < 600; ++i) {
+        if (!game.character()->isMoving && !game.waitingForStepToComplete()) return;
+        engine.Frame(STEP);
+    }
+}
+
+TEST(ShippedLevels, EachKnownSolutionPassesItsLevel) {
+    const Vector3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+    struct Case {
+        int level;
+        std::vector<Vector3> steps;
+    };
+    const Case cases[] = {
+        {1, {X, X, Z, Z, X, X, Z, Z}},
+        {2, {X, Z, Z, Z, X, X, Z}},
+        {3, {Z, Z, Y, Y}},
+        {4, {X, X, X, X, -Y, -X, -X}},
+        {5, {X, X, X}},
+        {6, {X, X, Z, Z}},
+        {7, {X, X, X}},
+        {8, {X, X, X}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Platform::Engine engine;
+        RegisterGameComponents(engine);
+        ASSERT_EQ(engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"), "");
+        ASSERT_EQ(engine.scenes().LoadSceneNow(c.level), "");
+        engine.Frame(STEP);
+        Game* game = Game::Instance();
+        ASSERT_NE(game, nullptr);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Swipe swipe = SwipeToward(*game, c.steps[i]);
+            ASSERT_NE(swipe, Swipe::none) << "step " << i << ": no swipe goes that way";
+            game->InputMove(swipe);
+            RunUntilIdle(engine, *game);
+        }
+        EXPECT_EQ(game->state(), GameState::LevelCompleted);
+        EXPECT_EQ(engine.preferences().GetInt("LEVEL_COMPLETED"), c.level);
+    }
+}
+
+}  // namespace
