@@ -27,7 +27,7 @@ struct GameTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(scene.error, "");
-        scene.Frames(1);
+        scene.Frames(3);  // the box runs its gravity once the level starts
         game = Game::Instance();
         ASSERT_NE(game, nullptr);
         character = game->character();
@@ -71,6 +71,7 @@ TEST_F(GameTest, OneSwipeIsKeptWhileAStepRunsAndRefusedRequestsLeaveNoTrace) {
 
     character->isMoving = false;
     character->movingEnded.Invoke();  // the step ends: the level settles, then replays the swipe
+    for (int i = 0; i < 10 && game->waitingForStepToComplete(); ++i) scene.Frames(1);
     EXPECT_EQ(game->storedSwipe(), Swipe::none);
     EXPECT_EQ(game->stepsCount(), 1);
     EXPECT_TRUE(character->isMoving);
