@@ -24,8 +24,10 @@ public:
 
     virtual void AddUndoStep(const T& step) { undoList.push_back(step); }
     virtual bool HasUndoSteps() const { return !undoList.empty(); }
-    // The newest record; removed only while an older one remains.
+    // The newest record; removed only while an older one remains. An empty
+    // stack gives a default record rather than reading past its end.
     virtual T PopLastStep() {
+        if (undoList.empty()) return T{};
         T last = undoList.back();
         if (undoList.size() > 1) undoList.pop_back();
         return last;

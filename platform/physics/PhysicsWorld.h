@@ -45,7 +45,7 @@ public:
     // under a new handle: a stale handle is ignored by every call.
     using Handle = ColliderHandle;
     static constexpr Handle INVALID_HANDLE = 0;
-    // Unit blocks on the integer grid land in one cell of this size (see SpatialHash).
+    // Unit blocks on the integer grid land in one to eight cells of this size.
     static constexpr float CELL_SIZE = 2.0f;
     // Colliders that would fill more cells are tested by every query instead.
     static constexpr std::uint64_t MAX_CELLS_PER_COLLIDER = 64;

@@ -27,7 +27,7 @@ SpatialHash::SpatialHash(float size)
       shift(INITIAL_SHIFT) {}
 
 int SpatialHash::CellIndex(float coordinate) const {
-    const float cell = std::floor((coordinate + CellOffset()) * inverseCellSize);
+    const float cell = std::floor(coordinate * inverseCellSize);
     const float limit = static_cast<float>(CELL_COORD_LIMIT);
     return static_cast<int>(Math::Clamp(cell, -limit, limit - 1.0f));
 }

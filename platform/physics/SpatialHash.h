@@ -31,12 +31,8 @@ public:
     explicit SpatialHash(float cellSize);
 
     float CellSize() const { return cellSize; }
-    // Cells are shifted by half their size, so their boundaries fall on odd
-    // multiples of half a cell: a unit block centred on the integer grid then
-    // lies in one cell, not in the eight that meet at its faces.
-    float CellOffset() const { return 0.5f * cellSize; }
     // Where cell `index` begins along an axis.
-    float CellStart(int index) const { return static_cast<float>(index) * cellSize - CellOffset(); }
+    float CellStart(int index) const { return static_cast<float>(index) * cellSize; }
     // The cells the bounds touch; false for bounds that are not finite or that reach
     // outside the grid's coordinate range.
     bool RangeOf(const Bounds3& bounds, CellRange& range) const;
