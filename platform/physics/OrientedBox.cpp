@@ -44,15 +44,23 @@ float SnapAxisValue(float v) {
 
 // A whole number of quarter turns computed through a quaternion is off by an ulp or
 // two; snapping keeps grid boxes on the grid exactly.
-void SnapQuarterTurns(Vector3 (&axes)[3]) {
+// Returns whether the axes were snapped onto the world's axes.
+bool SnapQuarterTurns(Vector3 (&axes)[3]) {
     for (const Vector3& axis : axes) {
         for (int k = 0; k < 3; ++k) {
-            if (!NearAxisValue(axis[k])) return;
+            if (!NearAxisValue(axis[k])) return false;
         }
     }
     for (Vector3& axis : axes) {
         for (int k = 0; k < 3; ++k) axis[k] = SnapAxisValue(axis[k]);
     }
+    return true;
+}
+
+// World half-size of a box along each world axis.
+Vector3 WorldExtent(const BoxFrame& box) {
+    return glm::abs(box.axes[0]) * box.halfExtents.x + glm::abs(box.axes[1]) * box.halfExtents.y +
+           glm::abs(box.axes[2]) * box.halfExtents.z;
 }
 
 // Position of a point relative to the box, in the box's own axes.
@@ -134,15 +142,13 @@ BoxFrame MakeFrame(const OrientedBox& box) {
     frame.halfExtents = glm::abs(box.halfExtents);
     const Quaternion q = UnitRotation(box.rotation);
     for (int i = 0; i < 3; ++i) frame.axes[i] = q * BASIS[i];
-    SnapQuarterTurns(frame.axes);
+    frame.axisAligned = SnapQuarterTurns(frame.axes);
     frame.tolerance = ContactTolerance(frame.center, MaxComponent(frame.halfExtents));
     return frame;
 }
 
 Bounds3 WorldBounds(const BoxFrame& box) {
-    const Vector3 extent = glm::abs(box.axes[0]) * box.halfExtents.x +
-                           glm::abs(box.axes[1]) * box.halfExtents.y +
-                           glm::abs(box.axes[2]) * box.halfExtents.z;
+    const Vector3 extent = WorldExtent(box);
     return {box.center - extent, box.center + extent};
 }
 
@@ -188,6 +194,13 @@ bool RaycastBox(const OrientedBox& box, const Vector3& origin, const Vector3& un
 
 bool BoxesOverlap(const BoxFrame& a, const BoxFrame& b) {
     const float tol = std::max(a.tolerance, b.tolerance);
+    if (a.axisAligned && b.axisAligned) {
+        // Grid-aligned boxes, the common case: the face axes are the world's,
+        // and no edge axis can separate what they do not.
+        const Vector3 reach = WorldExtent(a) + WorldExtent(b) + Vector3(tol);
+        const Vector3 gap = glm::abs(a.center - b.center);
+        return gap.x <= reach.x && gap.y <= reach.y && gap.z <= reach.z;
+    }
     const Vector3& ha = a.halfExtents;
     const Vector3& hb = b.halfExtents;
     float r[3][3];

@@ -29,6 +29,7 @@ struct BoxFrame {
     Vector3 axes[3] = {Math::Right, Math::Up, Math::Forward};  // world directions of local x, y, z
     Vector3 halfExtents{0.0f, 0.0f, 0.0f};
     float tolerance = 0.0f;  // contact slack of this box, see ContactTolerance
+    bool axisAligned = false;  // set by MakeFrame when its axes are the world's, in some order and sign
 };
 
 struct RayBoxHit {
