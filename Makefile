@@ -15,8 +15,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Opens the game in a window; where there is no display it says so and names
+# the headless runner, which renders frames to PNG files with --shot.
 run: build
-	$(BUILD)/plenara-sim --scene content/scenes/sample.json --frames 120 --trace-every 30
+	$(BUILD)/plenara
 
 test: build
 	ctest --preset $(PRESET)

@@ -10,6 +10,7 @@
 #include "game/map/MapPlaceholder.h"
 #include "game/pieces/Goal.h"
 #include "game/pieces/Piece.h"
+#include "game/pieces/TextureOffsetAnimation.h"
 #include "game/walk/CenterPoint.h"
 #include "game/walk/Character.h"
 #include "game/walk/GravityFlip.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents(Platform::Engine& engine) {
     registry.Register<PhysicsObject>("PhysicsObject");
     registry.Register<Stairs>("Stairs");
     registry.Register<Piece>("Piece");
+    registry.Register<TextureOffsetAnimation>("TextureOffsetAnimation");
     registry.Register<Goal>("Goal");
     registry.Register<UI>("UI");
     registry.Register<Analytics>("Analytics");

@@ -8,6 +8,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # The renderer: GL ES and EGL headers, Mesa's software renderer for frames
+  # without a GPU or display, PNG files, the SDL2 window, and a virtual
+  # display for the window's smoke test.
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
+  libsdl2-dev xvfb xauth
 )
 
 missing=()

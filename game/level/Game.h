@@ -105,6 +105,13 @@ public:
 
     void ReportState(nlohmann::json& out) const override;
 
+    // Which shared block material the pieces last shaded, and in which frame.
+    struct ShadedMaterial {
+        const void* material = nullptr;
+        std::int64_t frame = -1;
+    };
+    ShadedMaterial pieceMaterialShaded;
+
 protected:
     void Awake() override;
     void Start() override;

@@ -1,5 +1,6 @@
 #include "game/level/LevelBuilder.h"
 
+#include "game/art/LevelArt.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
 #include "game/level/Game.h"
@@ -153,7 +154,11 @@ private:
         Child(goal->transform(), "Diamond", {0.0f, 0.5f, 0.0f});
         Child(goal->transform(), "Particles", {0.0f, 0.5f, 0.0f});
         goal->AddComponent<Plenara::Goal>();
-        Collide(*goal, {0.0f, 0.25f, 0.0f}, Vector3(0.5f), true);
+        // A small trigger inside the creature's body when it stands on the goal:
+        // a creature coming round an edge reaches it only in the last part of
+        // the turn, when it already stands the goal's way up. A large one would
+        // be entered mid-turn, refused, and never entered again.
+        Collide(*goal, {0.0f, 0.3f, 0.0f}, Vector3(0.05f), true);
     }
 
     void Character() {
@@ -181,6 +186,7 @@ private:
 void LevelBuilder::Build(Platform::Engine& engine, const LevelDescription& level) {
     Platform::Engine::CreationBatch batch(engine);
     SceneAssembler(engine, level).Build();
+    LevelArt::Dress(engine);
 }
 
 std::string LevelBuilder::Load(Platform::Engine& engine, const std::filesystem::path& path) {

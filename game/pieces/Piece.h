@@ -1,15 +1,34 @@
 #pragma once
-// A block of the level. The level controller measures the level from the
-// positions of its pieces; the block shading reads its material.
+// A block of the level. Every frame it feeds the creature's axes and the
+// camera's distance into the blocks' shared material, so the block shader can
+// tone each face by how it lies relative to the creature and fade the far
+// side of the level. The level controller measures the level from the
+// positions of its pieces.
 
 #include "game/anim/ExtendedComponent.h"
 #include "platform/core/ComponentRegistry.h"
+
+namespace Platform {
+class Material;
+class Renderer;
+}  // namespace Platform
 
 namespace Plenara {
 
 class Piece : public ExtendedComponent {
 public:
     static void DescribeFields(Platform::FieldList<Piece>& /*f*/) {}
+
+    Platform::Renderer* renderer = nullptr;
+
+    void UpdatePieceMaterial();
+    // The five shading properties for a creature with these axes and a camera this far.
+    static void WriteShading(Platform::Material& material, const Platform::Vector3& up, const Platform::Vector3& right,
+                             const Platform::Vector3& forward, float cameraDistance);
+
+protected:
+    void Start() override;
+    void Update() override { UpdatePieceMaterial(); }
 };
 
 }  // namespace Plenara

@@ -1,10 +1,18 @@
 #include "platform/core/Engine.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateLibrary.h"
 
@@ -24,6 +32,14 @@ Engine::Engine()
     registry_.Register<Rigidbody>("Rigidbody");
     registry_.Register<AudioSource>("AudioSource");
     registry_.Register<Camera>("Camera");
+    registry_.Register<MeshRenderer>("MeshRenderer");
+    registry_.Register<LineRenderer>("LineRenderer");
+    registry_.Register<ParticleSystem>("ParticleSystem");
+    registry_.Register<SpriteRenderer>("SpriteRenderer");
+    registry_.Register<Canvas>("Canvas");
+    registry_.Register<Text>("Text");
+    registry_.Register<Image>("Image");
+    registry_.Register<Animator>("Animator");
 }
 
 Engine::~Engine() {

@@ -14,6 +14,8 @@
 #include "platform/core/TaskScheduler.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Preferences.h"
@@ -55,6 +57,10 @@ public:
     Physics& physics() { return *physics_; }
     SceneManager& scenes() { return *scenes_; }
     TemplateLibrary& templates() { return *templates_; }
+    // Shared materials by name; they outlive scenes, as assets do.
+    MaterialLibrary& materials() { return materials_; }
+    // The sky and the light of what is drawn.
+    RenderSettings& renderSettings() { return renderSettings_; }
 
     // Where scenes, templates and sounds are read from.
     const std::filesystem::path& contentDir() const { return contentDir_; }
@@ -160,6 +166,8 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TemplateLibrary> templates_;
+    MaterialLibrary materials_;
+    RenderSettings renderSettings_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order

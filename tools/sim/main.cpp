@@ -1,5 +1,7 @@
 // plenara-sim: runs a scene headless with scripted input and prints a JSON
-// trace. Exit status: 0 done, 2 bad arguments, input script or content.
+// trace, and renders frames to PNG files on request. Exit status: 0 done,
+// 2 bad arguments, input script or content (or a shot that cannot be written),
+// 3 frames asked for but no GL to render them with.
 
 #include "game/GameComponents.h"
 #include "game/level/Game.h"
@@ -8,15 +10,22 @@
 #include "platform/scene/SceneManager.h"
 #include "tools/sim/demo/Patrol.h"
 
+#ifdef PLENARA_HAVE_FRAME_CAPTURE
+#include "platform/backends/gles3/headless/FrameCapture.h"
+#endif
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_NO_RENDERER = 3;
 
 const char* const USAGE = R"(usage: plenara-sim [options]
   --scene S          scene to load: build index, scene name or file path (default 0)
@@ -33,6 +42,8 @@ const char* const USAGE = R"(usage: plenara-sim [options]
   --build FILE       build settings (default: CONTENT/build.json)
   --prefs FILE       keep preferences in FILE (default: in memory)
   --echo-log         also print log lines to standard error as they happen
+  --shot FRAME:PATH  render frame FRAME to the PNG file PATH, at the --screen
+                     size, without a display (repeatable)
 )";
 
 struct Args {
@@ -44,6 +55,7 @@ struct Args {
     std::string prefs;
     bool echoLog = false;
     Platform::HeadlessOptions options;
+    std::multimap<long long, std::string> shots;  // frame -> PNG file
 };
 
 bool ParseNumber(const std::string& text, long long& out) {
@@ -105,12 +117,65 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
             args.build = value;
         } else if (flag == "--prefs") {
             args.prefs = value;
+        } else if (flag == "--shot") {
+            const auto colon = value.find(':');
+            if (colon == std::string::npos || !ParseNumber(value.substr(0, colon), n) || n < 1 ||
+                colon + 1 == value.size()) {
+                return "--shot: expected FRAME:PATH with a frame number >= 1, got '" + value + "'";
+            }
+            args.shots.emplace(n, value.substr(colon + 1));
         } else {
             return "unknown option '" + flag + "'";
         }
     }
+    for (const auto& [frame, path] : args.shots) {
+        if (frame > args.options.frames) {
+            return "--shot: frame " + std::to_string(frame) + " is past the last frame (" +
+                   std::to_string(args.options.frames) + ")";
+        }
+    }
     return {};
 }
+
+// Renders the asked-for frames to PNG files as the run reaches them; the
+// first failure to write one is kept and reported after the run.
+class ShotTaker {
+public:
+    // "" or why frames cannot be rendered here.
+    std::string Open(const Args& args) {
+#ifdef PLENARA_HAVE_FRAME_CAPTURE
+        std::string error;
+        capture_ = Platform::Gles::FrameCapture::Create(args.options.screenWidth, args.options.screenHeight, error);
+        if (!capture_) return "no GL for --shot (" + error + "); frames cannot be rendered on this machine";
+        shots_ = args.shots;
+        return {};
+#else
+        (void)args;
+        return "this build has no renderer (it needs EGL and libpng), so --shot cannot work";
+#endif
+    }
+
+    void OnRender(Platform::Engine& engine) {
+#ifdef PLENARA_HAVE_FRAME_CAPTURE
+        const auto range = shots_.equal_range(engine.time().frameCount());
+        for (auto it = range.first; it != range.second; ++it) {
+            const std::string err = capture_->SavePng(engine, it->second);
+            if (!err.empty() && error_.empty()) error_ = err;
+        }
+#else
+        (void)engine;
+#endif
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+#ifdef PLENARA_HAVE_FRAME_CAPTURE
+    std::unique_ptr<Platform::Gles::FrameCapture> capture_;
+    std::multimap<long long, std::string> shots_;
+#endif
+    std::string error_;
+};
 
 std::string LoadScene(Platform::SceneManager& scenes, const std::string& scene) {
     long long index = 0;
@@ -155,6 +220,15 @@ int main(int argc, char** argv) {
         if (std::string err = script.LoadFile(args.input); !err.empty()) return Fail(err);
     }
 
+    ShotTaker shots;
+    if (!args.shots.empty()) {
+        if (std::string err = shots.Open(args); !err.empty()) {
+            std::cerr << "plenara-sim: " << err << "\n";
+            return EXIT_NO_RENDERER;
+        }
+        engine.onRender = [&shots, &engine] { shots.OnRender(engine); };
+    }
+
     Platform::HeadlessRun run(engine, args.options);
     run.AddSection("game", [] {
         nlohmann::json state = nullptr;
@@ -173,6 +247,7 @@ int main(int argc, char** argv) {
         out << text;
         if (!out) return Fail("cannot write " + args.out);
     }
+    if (!shots.error().empty()) return Fail(shots.error());
     if (!engine.contentErrors().empty()) return Fail(engine.contentErrors().front());
     return 0;
 }

@@ -1,0 +1,131 @@
+// plenara: the game in a desktop window. Portrait 540x960 by default; the
+// mouse is a finger, the right button drags two fingers, the wheel pinches,
+// and the keyboard steps, undoes, restarts and turns the camera.
+
+#include "game/GameComponents.h"
+#include "game/controls/KeyboardControls.h"
+#include "platform/backends/desktop/DesktopLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* const USAGE = R"(usage: plenara [options]
+  --fullscreen        fill the screen
+  --size WxH          window size in points (default 540x960)
+  --scene N           scene to start at (default 0, the map)
+  --no-vsync          do not wait for the display
+  --frames N          quit after N frames
+  --quit-after SECS   quit after SECS seconds
+  --content DIR       content folder (default: the source tree's content/)
+)";
+
+struct Args {
+    Platform::Desktop::LoopOptions loop;
+    int scene = 0;
+    std::string content;
+};
+
+bool Number(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+// "" or what is wrong with the command line.
+std::string Parse(int argc, char** argv, Args& args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--help" || flag == "-h") return "help";
+        if (flag == "--fullscreen") {
+            args.loop.window.fullscreen = true;
+            continue;
+        }
+        if (flag == "--no-vsync") {
+            args.loop.window.vsync = false;
+            continue;
+        }
+        if (i + 1 >= argc) return flag + " needs a value";
+        const std::string value = argv[++i];
+        double n = 0.0;
+        if (flag == "--size") {
+            const auto x = value.find('x');
+            double w = 0.0;
+            double h = 0.0;
+            if (x == std::string::npos || !Number(value.substr(0, x), w) || !Number(value.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 16384 || h > 16384) {
+                return "--size: expected WIDTHxHEIGHT, got '" + value + "'";
+            }
+            args.loop.window.width = static_cast<int>(w);
+            args.loop.window.height = static_cast<int>(h);
+        } else if (flag == "--scene") {
+            if (!Number(value, n) || n < 0) return "--scene: expected a scene index, got '" + value + "'";
+            args.scene = static_cast<int>(n);
+        } else if (flag == "--frames") {
+            if (!Number(value, n) || n < 1) return "--frames: expected a count, got '" + value + "'";
+            args.loop.frames = static_cast<long long>(n);
+        } else if (flag == "--quit-after") {
+            if (!Number(value, n) || !(n > 0.0)) return "--quit-after: expected seconds, got '" + value + "'";
+            args.loop.quitAfterSeconds = n;
+        } else if (flag == "--content") {
+            args.content = value;
+        } else {
+            return "unknown option '" + flag + "'";
+        }
+    }
+    return {};
+}
+
+void KeepPreferences(Platform::Engine& engine) {
+    char* folder = SDL_GetPrefPath("Plenara", "Plenara");
+    if (!folder) return;  // progress then lasts for this run only
+    engine.preferences().Open(std::string(folder) + "preferences.json");
+    SDL_free(folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (std::string err = Parse(argc, argv, args); !err.empty()) {
+        if (err == "help") {
+            std::cout << USAGE;
+            return 0;
+        }
+        std::cerr << USAGE << "plenara: " << err << "\n";
+        return 2;
+    }
+
+    Platform::Desktop::DesktopLoop loop;
+    if (std::string err = loop.Open(args.loop); !err.empty()) {
+        std::cerr << "plenara: cannot open a window (" << err
+                  << "); without a display use the headless runner: plenara-sim --scene N --shot FRAME:PATH\n";
+        return 1;
+    }
+
+    Platform::Engine engine;
+    engine.log().SetEcho(Platform::Log::EchoToStderr);
+    engine.application().platformName = "desktop";
+    if (!args.content.empty()) engine.SetContentDir(args.content);
+    KeepPreferences(engine);
+    Plenara::RegisterGameComponents(engine);
+    if (std::string err = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"); !err.empty()) {
+        std::cerr << "plenara: " << err << "\n";
+        return 2;
+    }
+    Platform::GameObject* keys = engine.CreateObject("Keyboard Controls");
+    keys->AddComponent<Plenara::KeyboardControls>();
+    engine.DontDestroyOnLoad(*keys);
+    if (std::string err = engine.scenes().LoadSceneNow(args.scene); !err.empty()) {
+        std::cerr << "plenara: " << err << "\n";
+        return 2;
+    }
+    if (loop.Run(engine) == 0) return 1;
+    return 0;
+}

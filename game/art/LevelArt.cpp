@@ -1,0 +1,245 @@
+#include "game/art/LevelArt.h"
+
+#include "game/art/BlockMesh.h"
+#include "game/art/BlockShading.h"
+#include "game/art/CreatureAnimation.h"
+#include "game/art/CreatureRig.h"
+#include "game/art/Palette.h"
+#include "game/art/PropMeshes.h"
+#include "game/boxes/PhysicsObject.h"
+#include "game/boxes/Stairs.h"
+#include "game/pieces/Goal.h"
+#include "game/pieces/Piece.h"
+#include "game/walk/Character.h"
+#include "game/walk/GravityFlip.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <set>
+#include <tuple>
+
+namespace Plenara {
+
+namespace {
+
+using Platform::Color;
+using Platform::GameObject;
+using Platform::Material;
+using Platform::Transform;
+using Platform::Vector3;
+namespace Math = Platform::Math;
+
+using CellKey = std::tuple<int, int, int>;
+
+CellKey CellOf(const Vector3& p) { return {Math::RoundToInt(p.x), Math::RoundToInt(p.y), Math::RoundToInt(p.z)}; }
+
+void Tones(Material& m, const Color& top, const Color& front, const Color& side, const Color& bottom) {
+    m.SetColor("_TopColor", top);
+    m.SetColor("_FrontColor", front);
+    m.SetColor("_SideColor", side);
+    m.SetColor("_BottomColor", bottom);
+}
+
+std::shared_ptr<Material> Make(Platform::MaterialLibrary& library, const std::string& name, const std::string& shader) {
+    return library.GetOrCreate(name, shader);
+}
+
+GameObject* ChildOrNew(Transform& parent, const std::string& name) {
+    if (Transform* found = parent.Find(name)) return &found->gameObject();
+    return parent.gameObject().engine().CreateObject(name, &parent);
+}
+
+Platform::MeshRenderer* Draw(GameObject& object, std::shared_ptr<Platform::Mesh> mesh,
+                             std::shared_ptr<Material> material, bool isStatic = false) {
+    auto* renderer = object.GetComponent<Platform::MeshRenderer>();
+    if (!renderer) renderer = object.AddComponent<Platform::MeshRenderer>();
+    renderer->SetMesh(std::move(mesh));
+    renderer->SetSharedMaterial(std::move(material));
+    renderer->SetStatic(isStatic);
+    return renderer;
+}
+
+void Glow(GameObject& object, const std::shared_ptr<Material>& material, const Color& color, float size,
+          bool billboard) {
+    auto* sprite = object.AddComponent<Platform::SpriteRenderer>();
+    sprite->SetSharedMaterial(material);
+    sprite->shape = Platform::SpriteShape::Glow;
+    sprite->color = color;
+    sprite->size = Platform::Vector2(size);
+    sprite->billboard = billboard;
+}
+
+class Dresser {
+public:
+    Dresser(Platform::Engine& engine) : engine_(engine), m_(LevelMaterials::In(engine.materials())) {}
+
+    void Run() {
+        engine_.renderSettings().SetSkybox(m_.sky);
+        Blocks();
+        for (PhysicsObject* box : engine_.FindObjectsOfType<PhysicsObject>(true)) Box(box->gameObject());
+        for (GravityFlip* flip : engine_.FindObjectsOfType<GravityFlip>(true)) Flip(flip->gameObject());
+        for (Plenara::Goal* goal : engine_.FindObjectsOfType<Plenara::Goal>(true)) Goal(goal->gameObject());
+        for (Character* character : engine_.FindObjectsOfType<Character>(true)) Creature(character->gameObject());
+        // The pieces feed the block material themselves; boxes are no pieces,
+        // so their material, drawn by the same shader, is fed from here.
+        if (GameObject* level = engine_.Find("Level")) level->AddComponent<BlockShading>()->materials = {m_.box};
+    }
+
+private:
+    void Blocks() {
+        const std::vector<Piece*> pieces = engine_.FindObjectsOfType<Piece>(true);
+        std::set<CellKey> solid;
+        for (const Piece* p : pieces) {
+            if (!p->GetComponent<Stairs>()) solid.insert(CellOf(p->transform().position()));
+        }
+        for (Piece* p : pieces) {
+            GameObject& object = p->gameObject();
+            if (p->GetComponent<Stairs>()) {
+                Draw(object, PropMeshes::Stairs(), m_.block, true);
+                continue;
+            }
+            const auto [x, y, z] = CellOf(p->transform().position());
+            const Neighbourhood around = Neighbourhood::Of(
+                [&, cx = x, cy = y, cz = z](int dx, int dy, int dz) { return solid.count({cx + dx, cy + dy, cz + dz}) > 0; });
+            Draw(object, BlockMesh::Shared(around), m_.block, true);
+        }
+    }
+
+    void Box(GameObject& box) {
+        Draw(*ChildOrNew(box.transform(), "model"), PropMeshes::Box(), m_.box);
+        GameObject* shadow = ChildOrNew(box.transform(), "shadow");
+        // Where the box's own code puts it when gravity points down: just
+        // under the box, facing along the gravity.
+        shadow->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});
+        shadow->transform().SetLocalRotation(Math::LookRotation(Math::Down, Math::Forward));
+        auto* sprite = shadow->AddComponent<Platform::SpriteRenderer>();
+        sprite->SetSharedMaterial(m_.shadow);
+        sprite->shape = Platform::SpriteShape::Shadow;
+        sprite->color = Palette::SHADOW;
+        sprite->size = Platform::Vector2(1.45f);
+    }
+
+    void Flip(GameObject& flip) {
+        GameObject* graphics = ChildOrNew(flip.transform(), "Graphics");
+        Draw(*graphics, PropMeshes::FlipSign(), m_.flip);
+        GameObject* glow = engine_.CreateObject("Glow", &flip.transform());
+        glow->transform().SetLocalPosition({0.0f, 0.02f, 0.0f});
+        glow->transform().SetLocalRotation(Math::AngleAxis(90.0f, Math::Right));
+        Glow(*glow, m_.glow, Palette::FLIP_GLOW, 1.1f, false);
+    }
+
+    void Goal(GameObject& goal) {
+        const Vector3 up = goal.transform().up();
+        GameObject* diamond = ChildOrNew(goal.transform(), "Diamond");
+        Draw(*diamond, PropMeshes::Diamond(), m_.goal);
+        Glow(*engine_.CreateObject("Glow", &diamond->transform()), m_.glow, Palette::GOAL_GLOW, 1.4f, true);
+
+        auto* sparkle = engine_.CreateObject("Sparkle", &diamond->transform())->AddComponent<Platform::ParticleSystem>();
+        sparkle->SetSharedMaterial(m_.glow);
+        sparkle->rateOverTime = 5.0f;
+        sparkle->startLifetime = {1.4f, 2.2f};
+        sparkle->startSpeed = {0.03f, 0.12f};
+        sparkle->startSize = {0.04f, 0.07f};
+        sparkle->startColor = Palette::GOAL_SPARK;
+        sparkle->shapeRadius = 0.45f;
+        sparkle->gravity = up * 0.12f;
+
+        auto* burst = ChildOrNew(goal.transform(), "Particles")->AddComponent<Platform::ParticleSystem>();
+        burst->SetSharedMaterial(m_.glow);
+        burst->playOnAwake = false;
+        burst->looping = false;
+        burst->duration = 0.1f;
+        burst->rateOverTime = 0.0f;
+        burst->burstCount = 48;
+        burst->startLifetime = {0.6f, 1.2f};
+        burst->startSpeed = {1.2f, 2.8f};
+        burst->startSize = {0.05f, 0.11f};
+        burst->endSize = 0.3f;
+        burst->startColor = Palette::GOAL_SPARK;
+        burst->gravity = -up * 2.5f;
+        burst->drag = 1.5f;
+    }
+
+    void Creature(GameObject& creature) {
+        Transform& root = creature.transform();
+        GameObject* model = ChildOrNew(root, "Model");
+        auto* animator = model->AddComponent<Platform::Animator>();
+        animator->SetController(CreatureAnimation::Controller());
+        Draw(*ChildOrNew(model->transform(), "Body"), PropMeshes::CreatureBody(), m_.creature);
+        for (const char* name : {"Eye.L", "Eye.R"}) Draw(*ChildOrNew(root, name), PropMeshes::Eye(1.0f), m_.eye);
+        // On the model, so it stays behind the creature as it turns; a tail
+        // that follows the creature on its own may detach it later.
+        GameObject* tail = ChildOrNew(model->transform(), "Tail");
+        tail->transform().SetLocalPosition({0.0f, 0.1f, -0.2f});
+        Draw(*tail, PropMeshes::Tail(), m_.creature);
+        model->AddComponent<CreatureRig>();
+
+        auto* dust = ChildOrNew(root, "AfterFallParticles")->AddComponent<Platform::ParticleSystem>();
+        dust->SetSharedMaterial(m_.dust);
+        dust->playOnAwake = false;
+        dust->looping = false;
+        dust->duration = 0.1f;
+        dust->rateOverTime = 0.0f;
+        dust->burstCount = 14;
+        dust->shape = Platform::EmitterShape::Hemisphere;
+        dust->shapeRadius = 0.2f;
+        dust->startLifetime = {0.35f, 0.6f};
+        dust->startSpeed = {0.4f, 0.9f};
+        dust->startSize = {0.06f, 0.12f};
+        dust->endSize = 1.8f;
+        dust->drag = 3.0f;
+        dust->startColor = Palette::DUST;
+    }
+
+    Platform::Engine& engine_;
+    LevelMaterials m_;
+};
+
+}  // namespace
+
+LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
+    LevelMaterials m;
+    m.sky = Make(library, "Level Sky", "Sky");
+    m.sky->SetColor("_Color1", Palette::SKY_TOP);
+    m.sky->SetColor("_Color2", Palette::SKY_MIDDLE);
+    m.sky->SetColor("_Color3", Palette::SKY_BOTTOM);
+
+    m.block = Make(library, "Block", "Block");
+    Tones(*m.block, Palette::BLOCK_TOP, Palette::BLOCK_FRONT, Palette::BLOCK_SIDE, Palette::BLOCK_BOTTOM);
+    m.box = Make(library, "Box", "Block");
+    Tones(*m.box, Palette::BOX_TOP, Palette::BOX_FRONT, Palette::BOX_SIDE, Palette::BOX_BOTTOM);
+
+    m.creature = Make(library, "Creature", "Lit");
+    m.creature->SetColor(Palette::CREATURE);
+    m.creature->SetColor("_RimColor", Palette::CREATURE_RIM);
+    m.eye = Make(library, "Eye", "Lit");
+    m.eye->SetColor("_EmissionColor", {0.05f, 0.05f, 0.08f, 1.0f});
+
+    m.goal = Make(library, "Goal", "Lit");
+    m.goal->SetColor(Palette::GOAL);
+    m.goal->SetColor("_EmissionColor", Palette::GOAL_EMISSION);
+    m.goal->SetColor("_RimColor", {0.5f, 0.9f, 0.8f, 1.0f});
+
+    m.flip = Make(library, "Gravity Flip", "Unlit");
+    m.flip->SetColor(Palette::FLIP);
+    m.flip->SetFloat("_DoubleSided", 1.0f);
+
+    m.glow = Make(library, "Glow", "Shape");
+    m.glow->SetBlend(Platform::BlendMode::Additive);
+    m.glow->SetFloat("_Shape", static_cast<float>(static_cast<int>(Platform::SpriteShape::Glow)));
+    m.shadow = Make(library, "Shadow", "Shape");
+    m.shadow->SetBlend(Platform::BlendMode::Transparent);
+    m.shadow->SetRenderQueue(-1);  // under everything else that is see-through
+    m.dust = Make(library, "Dust", "Shape");
+    m.dust->SetBlend(Platform::BlendMode::Transparent);
+    return m;
+}
+
+void LevelArt::Dress(Platform::Engine& engine) { Dresser(engine).Run(); }
+
+}  // namespace Plenara

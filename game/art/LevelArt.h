@@ -1,0 +1,40 @@
+#pragma once
+// Dresses a freshly built level in its art, all made by code: the sky, the
+// block and box materials, a mesh renderer on every block, stairs block, box
+// and gravity tile, the goal's diamond, glow and particles, and the creature
+// with its animator, body, eyes and tail. It only adds renderers, effects and
+// purely visual child objects; the objects the level builder made keep their
+// names, places and roles.
+
+#include <memory>
+
+namespace Platform {
+class Engine;
+class Material;
+class MaterialLibrary;
+}  // namespace Platform
+
+namespace Plenara {
+
+struct LevelMaterials {
+    std::shared_ptr<Platform::Material> sky;
+    std::shared_ptr<Platform::Material> block;
+    std::shared_ptr<Platform::Material> box;
+    std::shared_ptr<Platform::Material> creature;
+    std::shared_ptr<Platform::Material> eye;
+    std::shared_ptr<Platform::Material> goal;
+    std::shared_ptr<Platform::Material> flip;
+    std::shared_ptr<Platform::Material> glow;
+    std::shared_ptr<Platform::Material> shadow;
+    std::shared_ptr<Platform::Material> dust;
+
+    // The shared materials of that name, made (or refreshed) in the library.
+    static LevelMaterials In(Platform::MaterialLibrary& library);
+};
+
+class LevelArt {
+public:
+    static void Dress(Platform::Engine& engine);
+};
+
+}  // namespace Plenara

@@ -1,0 +1,114 @@
+#include "game/art/PropMeshes.h"
+
+#include "game/art/BlockMesh.h"
+#include "game/art/Palette.h"
+#include "platform/render/MeshBuilder.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace Plenara::PropMeshes {
+
+namespace {
+
+using Platform::MeshBuilder;
+using Platform::Vector3;
+namespace Math = Platform::Math;
+
+std::shared_ptr<Platform::Mesh> Once(std::shared_ptr<Platform::Mesh>& slot,
+                                     const std::function<void(MeshBuilder&)>& make) {
+    if (!slot) {
+        MeshBuilder builder;
+        make(builder);
+        slot = builder.Build();
+    }
+    return slot;
+}
+
+}  // namespace
+
+std::shared_ptr<Platform::Mesh> Stairs() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    // The two steps as the colliders lay them out: high on the right half,
+    // low on the left.
+    return Once(mesh, [](MeshBuilder& b) {
+        BlockMesh::AddBevelBox(b, {0.25f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f}, BlockMesh::BEVEL);
+        BlockMesh::AddBevelBox(b, {-0.25f, -0.25f, 0.0f}, {0.5f, 0.5f, 1.0f}, BlockMesh::BEVEL);
+    });
+}
+
+std::shared_ptr<Platform::Mesh> Box() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) {
+        BlockMesh::AddBevelBox(b, Vector3(0.0f), Vector3(0.9f), 0.09f);
+        // A slightly darker inset panel on every face, just proud of it.
+        b.SetColor(Palette::BOX_PANEL);
+        const Vector3 normals[] = {Math::Right, Math::Left, Math::Up, Math::Down, Math::Forward, Math::Back};
+        for (const Vector3& n : normals) b.AddFace(n * 0.4515f, n, 0.56f, 0.56f);
+    });
+}
+
+std::shared_ptr<Platform::Mesh> CreatureBody() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) {
+        b.SetColor(Palette::CREATURE);
+        b.AddSphere({0.0f, 0.3f, 0.0f}, {0.27f, 0.28f, 0.26f}, 20, 14);
+        // Two small feet and two soft ears.
+        b.AddSphere({-0.11f, 0.05f, 0.05f}, {0.08f, 0.05f, 0.1f}, 10, 6);
+        b.AddSphere({0.11f, 0.05f, 0.05f}, {0.08f, 0.05f, 0.1f}, 10, 6);
+        for (float side : {-1.0f, 1.0f}) {
+            b.SetTransform(Math::TRS({side * 0.13f, 0.5f, -0.02f}, Math::AngleAxis(side * -22.0f, Math::Forward),
+                                     Vector3(1.0f)));
+            b.AddCylinder(Vector3(0.0f), 0.14f, 0.07f, 0.0f, 10);
+        }
+    });
+}
+
+std::shared_ptr<Platform::Mesh> Eye(float scale) {
+    static std::map<float, std::shared_ptr<Platform::Mesh>> meshes;
+    return Once(meshes[scale], [scale](MeshBuilder& b) {
+        b.SetTransform(Math::TRS(Vector3(0.0f), Math::Identity(), Vector3(scale)));
+        b.SetColor(Palette::EYE);
+        b.AddSphere(Vector3(0.0f), {0.05f, 0.064f, 0.032f}, 12, 8);
+        b.SetColor(Palette::EYE_GLINT);
+        b.AddSphere({0.014f, 0.022f, 0.026f}, Vector3(0.014f), 8, 6);
+    });
+}
+
+std::shared_ptr<Platform::Mesh> Tail() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    // Beads shrinking along a curl that rises behind the creature, the tip in the goal's mint.
+    return Once(mesh, [](MeshBuilder& b) {
+        constexpr int BEADS = 7;
+        for (int i = 0; i < BEADS; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(BEADS - 1);
+            const float angle = t * 2.2f;
+            const Vector3 p{0.0f, 0.02f + 0.16f * (1.0f - std::cos(angle)), -0.04f - 0.16f * std::sin(angle)};
+            b.SetColor(i == BEADS - 1 ? Palette::GOAL : Palette::CREATURE);
+            b.AddSphere(p, Vector3(Math::Lerp(0.06f, 0.035f, t)), 10, 6);
+        }
+    });
+}
+
+std::shared_ptr<Platform::Mesh> Diamond() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) { b.AddGem(Vector3(0.0f), 0.2f, 0.28f, 0.3f, 6); });
+}
+
+std::shared_ptr<Platform::Mesh> FlipSign() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    // A ring with two chevrons, flat on the face just above it.
+    return Once(mesh, [](MeshBuilder& b) {
+        constexpr float lift = 0.012f;
+        b.AddRing({0.0f, lift, 0.0f}, 0.30f, 0.37f, 40);
+        for (float side : {-1.0f, 1.0f}) {
+            const float z = side * 0.05f;
+            const float tip = side * 0.2f;
+            b.AddTriangle({-0.14f, lift, z}, {0.0f, lift, tip}, {0.0f, lift, tip - side * 0.08f});
+            b.AddTriangle({0.0f, lift, tip}, {0.14f, lift, z}, {0.0f, lift, tip - side * 0.08f});
+        }
+    });
+}
+
+}  // namespace Plenara::PropMeshes

@@ -1,0 +1,21 @@
+#pragma once
+// The meshes of everything in a level that is not a block: stairs, the box,
+// the creature's body, eyes and tail, the goal's diamond and the gravity
+// tile's sign. Each is made once and shared.
+
+#include "platform/render/Mesh.h"
+
+#include <memory>
+
+namespace Plenara::PropMeshes {
+
+std::shared_ptr<Platform::Mesh> Stairs();
+std::shared_ptr<Platform::Mesh> Box();
+std::shared_ptr<Platform::Mesh> CreatureBody();
+// At `scale` times the size it has on the creature.
+std::shared_ptr<Platform::Mesh> Eye(float scale);
+std::shared_ptr<Platform::Mesh> Tail();
+std::shared_ptr<Platform::Mesh> Diamond();
+std::shared_ptr<Platform::Mesh> FlipSign();
+
+}  // namespace Plenara::PropMeshes

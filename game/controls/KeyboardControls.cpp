@@ -1,0 +1,45 @@
+#include "game/controls/KeyboardControls.h"
+
+#include "game/level/Game.h"
+#include "platform/core/Engine.h"
+
+namespace Plenara {
+
+using Platform::KeyCode;
+
+Swipe KeyboardControls::StepFor(KeyCode key) {
+    switch (key) {
+        case KeyCode::UpArrow: case KeyCode::W: return Swipe::topRight;
+        case KeyCode::RightArrow: case KeyCode::D: return Swipe::bottomRight;
+        case KeyCode::DownArrow: case KeyCode::S: return Swipe::bottomLeft;
+        case KeyCode::LeftArrow: case KeyCode::A: return Swipe::topLeft;
+        default: return Swipe::none;
+    }
+}
+
+void KeyboardControls::Update() {
+    Game* game = Game::Instance();
+    if (!game) return;
+    const Platform::Input& input = engine().input();
+    constexpr KeyCode STEP_KEYS[] = {KeyCode::UpArrow, KeyCode::W, KeyCode::RightArrow, KeyCode::D,
+                                     KeyCode::DownArrow, KeyCode::S, KeyCode::LeftArrow, KeyCode::A};
+    for (KeyCode key : STEP_KEYS) {
+        if (input.GetKeyDown(key)) {
+            game->InputMove(StepFor(key));
+            return;
+        }
+    }
+    if (input.GetKeyDown(KeyCode::U) || input.GetKeyDown(KeyCode::Backspace)) {
+        game->Undo();
+    } else if (input.GetKeyDown(KeyCode::R)) {
+        game->RestartLevel();
+    } else if (input.GetKeyDown(KeyCode::Q)) {
+        game->RotateCamera(-90.0f);
+    } else if (input.GetKeyDown(KeyCode::E)) {
+        game->RotateCamera(90.0f);
+    } else if (input.GetKeyDown(KeyCode::F)) {
+        game->ToggleFreeformCamera();
+    }
+}
+
+}  // namespace Plenara

@@ -1,0 +1,26 @@
+#pragma once
+// Keys for players at a desk: the arrows or W A S D step along the four screen
+// diagonals (up and W up-right, right and D down-right, down and S down-left,
+// left and A up-left), U or Backspace undoes, R restarts, Q and E turn the
+// camera a quarter left and right, F frees the camera. Escape is the back
+// key, which the game reads itself. Does nothing outside a level.
+
+#include "game/anim/ExtendedComponent.h"
+#include "game/level/Swipe.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/input/Input.h"
+
+namespace Plenara {
+
+class KeyboardControls : public ExtendedComponent {
+public:
+    static void DescribeFields(Platform::FieldList<KeyboardControls>& /*f*/) {}
+
+    // The step a key asks for, or Swipe::none.
+    static Swipe StepFor(Platform::KeyCode key);
+
+protected:
+    void Update() override;
+};
+
+}  // namespace Plenara

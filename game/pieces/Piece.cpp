@@ -1,0 +1,36 @@
+#include "game/pieces/Piece.h"
+
+#include "game/level/Game.h"
+#include "game/walk/Character.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+
+namespace Plenara {
+
+void Piece::Start() { renderer = gameObject().GetComponent<Platform::Renderer>(); }
+
+void Piece::WriteShading(Platform::Material& material, const Platform::Vector3& up, const Platform::Vector3& right,
+                         const Platform::Vector3& forward, float cameraDistance) {
+    material.SetVector("_UpVector", Platform::Vector4(up, 0.0f));
+    // The front tone goes with the creature's right axis, the side tone with its forward axis.
+    material.SetVector("_FrontVector", Platform::Vector4(right, 0.0f));
+    material.SetVector("_SideVector", Platform::Vector4(forward, 0.0f));
+    material.SetFloat("_DistanceFallofStart", cameraDistance + 1.0f);
+    material.SetFloat("_DistanceFallofEnd", cameraDistance + 6.0f);
+}
+
+void Piece::UpdatePieceMaterial() {
+    Game* game = Game::Instance();
+    if (!renderer || !renderer->sharedMaterial() || !game || !game->character()) return;
+    Platform::Material& material = *renderer->sharedMaterial();
+    // All pieces share one material and would write the same values into it;
+    // the first piece of a frame writes for all, leaving what the last writer
+    // would, without a thousand pieces repeating it.
+    const std::int64_t frame = engine().time().frameCount();
+    if (game->pieceMaterialShaded.material == &material && game->pieceMaterialShaded.frame == frame) return;
+    game->pieceMaterialShaded = {&material, frame};
+    const Platform::Transform& creature = game->character()->transform();
+    WriteShading(material, creature.up(), creature.right(), creature.forward(), game->CameraDistance());
+}
+
+}  // namespace Plenara

@@ -1,0 +1,87 @@
+#include "platform/backends/desktop/DesktopLoop.h"
+
+#include "platform/backends/desktop/SdlInput.h"
+#include "platform/backends/gles3/GlesApi.h"
+#include "platform/backends/gles3/GlesRenderer.h"
+#include "platform/core/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace Platform::Desktop {
+
+namespace {
+
+constexpr double LONGEST_FRAME = 0.1;  // a stall (dragging the window) must not fling the game forward
+
+double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+std::string DesktopLoop::Open(const LoopOptions& options) {
+    options_ = options;
+    std::string error;
+    window_ = SdlWindow::Open(options.window, error);
+    return window_ ? std::string() : error;
+}
+
+long long DesktopLoop::Run(Engine& engine) {
+    Gles::Api gl;
+    if (std::string missing = gl.Load(&SdlWindow::GetProcAddress); !missing.empty()) {
+        engine.log().Error("The GL context lacks " + missing);
+        return 0;
+    }
+    Gles::GlesRenderer renderer(gl);
+    if (std::string err = renderer.Init(); !err.empty()) {
+        engine.log().Error(err);
+        return 0;
+    }
+    engine.log().Info("Rendering with " + renderer.RendererName() + (window_->vsync() ? ", vsync" : ""));
+    SdlInput input(engine.input());
+    int width = 0;
+    int height = 0;
+    window_->DrawableSize(width, height);
+    input.SetDrawable(width, height, window_->PixelScale());
+
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 previous = start;
+    long long frames = 0;
+    bool running = true;
+    while (running) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) running = false;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                window_->DrawableSize(width, height);
+                input.SetDrawable(width, height, window_->PixelScale());
+            }
+            input.Handle(event);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float delta = static_cast<float>(std::min(LONGEST_FRAME, Seconds(now - previous)));
+        previous = now;
+        input.BeginFrame(delta);
+        engine.Frame(delta);
+        renderer.Render(engine, width, height, 0);
+        window_->Swap();
+        ++frames;
+
+        if (engine.application().quitRequested) running = false;
+        if (options_.frames > 0 && frames >= options_.frames) running = false;
+        if (options_.quitAfterSeconds > 0.0 && Seconds(SDL_GetPerformanceCounter() - start) >= options_.quitAfterSeconds) {
+            running = false;
+        }
+        // Without vsync, or when the game asks for a rate of its own, sleep out the rest of the frame.
+        const int rate = engine.application().targetFrameRate > 0 ? engine.application().targetFrameRate
+                                                                   : (window_->vsync() ? 0 : options_.fallbackFrameRate);
+        if (rate > 0) {
+            const double spent = Seconds(SDL_GetPerformanceCounter() - now);
+            const double left = 1.0 / rate - spent;
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+    }
+    return frames;
+}
+
+}  // namespace Platform::Desktop

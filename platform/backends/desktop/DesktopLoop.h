@@ -1,0 +1,39 @@
+#pragma once
+// The desktop app's frame loop: events in, one engine frame, one rendered
+// frame, swap, and pacing to the display (vsync) or to the game's target
+// frame rate.
+
+#include "platform/backends/desktop/SdlWindow.h"
+
+#include <functional>
+#include <string>
+
+namespace Platform {
+class Engine;
+}
+
+namespace Platform::Desktop {
+
+struct LoopOptions {
+    WindowOptions window;
+    // Stop after this many frames or seconds (0: run until closed), for smoke runs.
+    long long frames = 0;
+    double quitAfterSeconds = 0.0;
+    // Frames per second when neither vsync nor the game sets a rate.
+    int fallbackFrameRate = 60;
+};
+
+class DesktopLoop {
+public:
+    // Opens the window; "" or why it cannot.
+    std::string Open(const LoopOptions& options);
+    // Runs until the window closes, the game quits or a limit is reached.
+    // Returns the number of frames run.
+    long long Run(Engine& engine);
+
+private:
+    LoopOptions options_;
+    std::unique_ptr<SdlWindow> window_;
+};
+
+}  // namespace Platform::Desktop

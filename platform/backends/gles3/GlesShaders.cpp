@@ -1,0 +1,243 @@
+#include "platform/backends/gles3/GlesShaders.h"
+
+#include <iterator>
+
+namespace Platform::Gles {
+
+namespace {
+
+constexpr std::string_view MESH_VERTEX = R"(#version 300 es
+uniform mat4 u_viewProjection;
+uniform mat4 u_model;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPosition = world.xyz;
+    v_normal = mat3(u_model) * a_normal;
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+// The sky's three colours, shared by the sky and by everything that fades
+// into it with distance.
+#define PLENARA_SKY_GRADIENT                                                   \
+    "uniform vec4 u_sky1;\n"                                                   \
+    "uniform vec4 u_sky2;\n"                                                   \
+    "uniform vec4 u_sky3;\n"                                                   \
+    "uniform vec2 u_viewport;\n"                                               \
+    "vec3 skyAt(float y) {\n"                                                  \
+    "    float t = clamp(y, 0.0, 1.0);\n"                                      \
+    "    vec3 low = mix(u_sky3.rgb, u_sky2.rgb, smoothstep(0.0, 0.5, t));\n"   \
+    "    return mix(low, u_sky1.rgb, smoothstep(0.5, 1.0, t));\n"              \
+    "}\n"
+
+// Block faces are flat, so their tone, their fade and the sky behind them
+// are worked out per vertex: the software renderer then shades each pixel
+// with a single read.
+constexpr std::string_view BLOCK_VERTEX = "#version 300 es\n" PLENARA_SKY_GRADIENT R"(
+uniform mat4 u_viewProjection;
+uniform mat4 u_model;
+uniform vec3 u_cameraPosition;
+uniform vec4 _UpVector;
+uniform vec4 _FrontVector;
+uniform vec4 _SideVector;
+uniform float _DistanceFallofStart;
+uniform float _DistanceFallofEnd;
+uniform vec4 _Color;
+uniform vec4 _TopColor;
+uniform vec4 _BottomColor;
+uniform vec4 _FrontColor;
+uniform vec4 _SideColor;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+out vec3 v_color;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    gl_Position = u_viewProjection * world;
+    vec3 n = normalize(mat3(u_model) * a_normal);
+    vec3 up = _UpVector.xyz;
+    vec3 front = _FrontVector.xyz;
+    vec3 side = _SideVector.xyz;
+    if (dot(up, up) < 0.25) {
+        up = vec3(0.0, 1.0, 0.0);
+        front = vec3(1.0, 0.0, 0.0);
+        side = vec3(0.0, 0.0, 1.0);
+    }
+    // Faces take their tone from how they lie relative to the creature: the
+    // squares of the three components sum to one, so bevels blend smoothly.
+    float u = dot(n, up);
+    float f = dot(n, front);
+    float s = dot(n, side);
+    vec3 tone = max(u, 0.0) * max(u, 0.0) * _TopColor.rgb + max(-u, 0.0) * max(-u, 0.0) * _BottomColor.rgb
+              + f * f * _FrontColor.rgb + s * s * _SideColor.rgb;
+    vec3 color = tone * a_color.rgb * _Color.rgb;
+    float fade = 0.0;
+    if (_DistanceFallofEnd > _DistanceFallofStart) {
+        fade = smoothstep(_DistanceFallofStart, _DistanceFallofEnd, distance(world.xyz, u_cameraPosition));
+    }
+    float screenY = gl_Position.w > 0.0 ? gl_Position.y / gl_Position.w * 0.5 + 0.5 : 0.5;
+    v_color = mix(color, skyAt(screenY), fade);
+}
+)";
+
+constexpr std::string_view BLOCK_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec3 v_color;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(v_color, 1.0);
+}
+)";
+
+constexpr std::string_view LIT_FRAGMENT = "#version 300 es\n"
+                                          "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform vec4 _RimColor;
+uniform vec3 u_lightDirection;
+uniform vec4 u_ambient;
+uniform vec3 u_cameraPosition;
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 toLight = -normalize(u_lightDirection);
+    // Wrapped diffuse keeps the shadowed side soft.
+    float diffuse = clamp((dot(n, toLight) + 0.35) / 1.35, 0.0, 1.0);
+    vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
+    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
+    vec4 base = v_color * _Color;
+    vec3 color = base.rgb * (u_ambient.rgb + diffuse * 0.55) + rim * _RimColor.rgb + _EmissionColor.rgb;
+    fragColor = vec4(color, base.a);
+}
+)";
+
+constexpr std::string_view UNLIT_FRAGMENT = R"(#version 300 es
+precision highp float;
+uniform vec4 _Color;
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color * _Color;
+}
+)";
+
+constexpr std::string_view SKY_VERTEX = R"(#version 300 es
+void main() {
+    // One triangle that covers the screen, at the far plane.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr std::string_view SKY_FRAGMENT = "#version 300 es\n"
+                                          "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
+out vec4 fragColor;
+void main() {
+    vec3 color = skyAt(gl_FragCoord.y / u_viewport.y);
+    // A whisper of ordered noise keeps the dark gradient from banding.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    fragColor = vec4(color + (noise - 0.5) / 255.0, 1.0);
+}
+)";
+
+constexpr std::string_view SHAPE_VERTEX = R"(#version 300 es
+uniform mat4 u_viewProjection;
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 a_shape;
+out vec4 v_color;
+out vec2 v_uv;
+flat out vec4 v_shape;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    v_shape = a_shape;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+constexpr std::string_view SHAPE_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec4 v_color;
+in vec2 v_uv;
+flat in vec4 v_shape;
+out vec4 fragColor;
+// Coverage of the inside of a signed distance (negative inside), one pixel soft.
+float cover(float d) {
+    float w = max(fwidth(d), 1e-5);
+    return clamp(0.5 - d / w, 0.0, 1.0);
+}
+void main() {
+    int kind = int(v_shape.x + 0.5);
+    vec2 p = v_uv;
+    float alpha = 1.0;
+    if (kind == 1) {
+        alpha = cover(length(p) - 1.0);
+    } else if (kind == 2) {
+        // A stroke: a capsule of half length v_shape.y and radius v_shape.z.
+        vec2 q = vec2(max(abs(p.x) - v_shape.y, 0.0), p.y);
+        alpha = cover(length(q) - v_shape.z);
+    } else if (kind == 3) {
+        alpha = cover(max(abs(p.x), abs(p.y)) - 1.0);
+    } else if (kind == 4) {
+        vec2 half_size = v_shape.yz;
+        float r = min(v_shape.w, min(half_size.x, half_size.y));
+        vec2 q = abs(p) - half_size + r;
+        alpha = cover(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r);
+    } else if (kind == 5) {
+        alpha = cover(abs(length(p) - 0.8) - 0.2);
+    } else if (kind == 6) {
+        alpha = cover(abs(p.x) + abs(p.y) - 1.0);
+    } else if (kind == 7) {
+        float d = clamp(1.0 - length(p), 0.0, 1.0);
+        alpha = d * d;
+    } else if (kind == 8) {
+        vec2 q = max(abs(p) - 0.35, 0.0) / 0.65;
+        alpha = 1.0 - smoothstep(0.0, 1.0, length(q));
+    } else if (kind == 9) {
+        alpha = cover(abs(p.y) - 1.0);
+    }
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(v_color.rgb, v_color.a * alpha);
+}
+)";
+
+const ShaderSource SOURCES[] = {
+    {"Block", BLOCK_VERTEX, BLOCK_FRAGMENT}, {"Lit", MESH_VERTEX, LIT_FRAGMENT},
+    {"Unlit", MESH_VERTEX, UNLIT_FRAGMENT}, {"Sky", SKY_VERTEX, SKY_FRAGMENT},
+    {"Shape", SHAPE_VERTEX, SHAPE_FRAGMENT},
+};
+
+}  // namespace
+
+const ShaderSource* FindShaderSource(std::string_view name) {
+    for (const ShaderSource& s : SOURCES) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+const ShaderSource* AllShaderSources(std::size_t& count) {
+    count = std::size(SOURCES);
+    return SOURCES;
+}
+
+}  // namespace Platform::Gles

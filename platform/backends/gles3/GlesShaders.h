@@ -1,0 +1,29 @@
+#pragma once
+// The renderer's shaders, in GLSL ES 3.00 only, so the desktop window, the
+// surfaceless context and WebGL2 compile the same text.
+//
+// Mesh shaders read attribute 0 position, 1 normal, 2 colour, 3 texture
+// coordinate; the shape shader (lines, particles, sprites, text, interface)
+// reads 0 position, 2 colour, 3 local coordinate and 4 the shape's kind and
+// sizes. Material properties arrive as uniforms of the same name.
+
+#include <string_view>
+
+namespace Platform::Gles {
+
+struct ShaderSource {
+    std::string_view name;  // the material shader name it serves
+    std::string_view vertex;
+    std::string_view fragment;
+};
+
+// "Block", "Lit", "Unlit", "Sky", "Shape".
+const ShaderSource* FindShaderSource(std::string_view name);
+const ShaderSource* AllShaderSources(std::size_t& count);
+
+// Attribute slots shared by every shader.
+enum Attribute : unsigned { POSITION = 0, NORMAL = 1, COLOR = 2, UV = 3, SHAPE = 4 };
+
+// The shape kinds the shape shader reads are those of Platform::ShapeKind.
+
+}  // namespace Platform::Gles

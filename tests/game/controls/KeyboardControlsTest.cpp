@@ -1,0 +1,61 @@
+// The desk keys reach the level controller; outside a level they do nothing.
+
+#include "game/controls/KeyboardControls.h"
+#include "game/level/Game.h"
+#include "support/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Plenara;
+using Platform::KeyCode;
+using TestSupport::FixtureLevel;
+using TestSupport::LevelScene;
+
+TEST(KeyboardControls, ArrowsAndLettersStepAlongTheFourDiagonals) {
+    struct Case {
+        KeyCode key;
+        Swipe step;
+    };
+    const Case cases[] = {
+        {KeyCode::UpArrow, Swipe::topRight},    {KeyCode::W, Swipe::topRight},
+        {KeyCode::RightArrow, Swipe::bottomRight}, {KeyCode::D, Swipe::bottomRight},
+        {KeyCode::DownArrow, Swipe::bottomLeft}, {KeyCode::S, Swipe::bottomLeft},
+        {KeyCode::LeftArrow, Swipe::topLeft},   {KeyCode::A, Swipe::topLeft},
+        {KeyCode::Q, Swipe::none},              {KeyCode::Escape, Swipe::none},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KeyboardControls::StepFor(c.key), c.step) << Platform::KeyName(c.key);
+}
+
+TEST(KeyboardControls, QuarterTurnsAndTheFreeCameraGoThroughTheLevelController) {
+    LevelScene scene{FixtureLevel("pieces.level")};
+    ASSERT_EQ(scene.error, "");
+    scene.engine.CreateObject("Keys")->AddComponent<KeyboardControls>();
+    scene.Frames(200);  // past the opening animation
+    Game* game = Game::Instance();
+    ASSERT_NE(game, nullptr);
+    Platform::Input& input = scene.engine.input();
+    auto press = [&](KeyCode key) {
+        input.FeedKeyDown(key);
+        scene.Frames(1);
+        input.FeedKeyUp(key);
+        scene.Frames(30);
+    };
+    const float start = game->cameraRotationHorizontalTarget;
+    press(KeyCode::E);
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start + 90.0f);
+    press(KeyCode::Q);
+    press(KeyCode::Q);
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start - 90.0f);
+    press(KeyCode::F);
+    EXPECT_TRUE(game->FreeformCamera());
+    press(KeyCode::F);
+    EXPECT_FALSE(game->FreeformCamera());
+}
+
+TEST(KeyboardControls, WithoutALevelTheKeysAreIgnored) {
+    Platform::Engine engine;
+    engine.CreateObject("Keys")->AddComponent<KeyboardControls>();
+    for (KeyCode key : {KeyCode::W, KeyCode::U, KeyCode::R, KeyCode::Q, KeyCode::F}) engine.input().FeedKeyDown(key);
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(Game::Instance(), nullptr);
+}
