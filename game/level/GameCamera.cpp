@@ -27,6 +27,7 @@ constexpr float FREE_MIN_TILT = -138.0f;
 constexpr float FREE_MAX_TILT = 38.0f;
 constexpr float MIN_DISTANCE = 10.0f;
 constexpr float MAX_DISTANCE = 42.0f;
+constexpr int OUTSIDE_BUILD_LEVEL = 3;  // a level at the table's most common distance, 21
 
 // Portrait distances per scene index 0..50; wide or very tall screens add 2.
 constexpr std::array<float, 51> PORTRAIT_DISTANCES = {
@@ -50,7 +51,10 @@ float Game::GetCameraDistanceForLevel() const {
     const float height = static_cast<float>(input.screenHeight());
     const bool landscape = height < width;
     const bool veryTall = width > 0.0f && height / width > 2.0f;
-    const int index = std::clamp(engine().scenes().activeSceneIndex(), 0, LAST_LEVEL);
+    const int active = engine().scenes().activeSceneIndex();
+    // A level opened from its file outside the build has no entry of its own:
+    // it gets the distance most levels use rather than the map's 0.
+    const int index = active < 0 ? OUTSIDE_BUILD_LEVEL : std::clamp(active, 0, LAST_LEVEL);
     const float base = PORTRAIT_DISTANCES[static_cast<std::size_t>(index)];
     return index == 0 ? base : base + (landscape || veryTall ? 2.0f : 0.0f);
 }

@@ -4,13 +4,15 @@
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace Plenara {
 
 void Goal::Start() {
     diamond = transform().Find("Diamond");
     if (!diamond) engine().log().Error("Goal's diamond not found");
-    particles = transform().Find("Particles");
+    const Platform::Transform* effect = transform().Find("Particles");
+    particles = effect ? effect->gameObject().GetComponent<Platform::ParticleSystem>() : nullptr;
     if (!particles) engine().log().Error("Goal's particle effect not found");
 }
 
@@ -29,7 +31,10 @@ void Goal::OnTriggerEnter(Platform::BoxCollider& other) {
     // Reached only standing the same way up as the goal.
     if (!(glm::dot(transform().up(), character->transform().up()) > 0.9f)) return;
     if (Game* game = Game::Instance()) game->LevelPassed();
-    if (particles) ++particlePlays;
+    if (particles) {
+        particles->Play();
+        ++particlePlays;
+    }
     if (diamond) diamond->gameObject().SetActive(false);
 }
 

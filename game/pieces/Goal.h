@@ -4,6 +4,10 @@
 #include "game/anim/ExtendedComponent.h"
 #include "platform/core/ComponentRegistry.h"
 
+namespace Platform {
+class ParticleSystem;
+}
+
 namespace Plenara {
 
 class Goal : public ExtendedComponent {
@@ -13,7 +17,7 @@ public:
     static void DescribeFields(Platform::FieldList<Goal>& /*f*/) {}
 
     Platform::Transform* diamond = nullptr;
-    Platform::Transform* particles = nullptr;
+    Platform::ParticleSystem* particles = nullptr;
     // How many times the goal's particle effect was played.
     int particlePlays = 0;
 

@@ -9,6 +9,7 @@
 #include "game/walk/CenterPoint.h"
 #include "game/walk/GravityFlip.h"
 #include "game/walk/PathPoint.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -66,6 +67,7 @@ void Character::Awake() {
     rigidbody = gameObject().GetComponent<Platform::Rigidbody>();
     boxCollider = gameObject().GetComponent<Platform::BoxCollider>();
     model = transform().Find("Model");
+    modelAnimator = model ? model->gameObject().GetComponent<Platform::Animator>() : nullptr;
     afterFallParticles = transform().Find("AfterFallParticles");
     Platform::GameObject* left = engine().Find("Eye.L");
     Platform::GameObject* right = engine().Find("Eye.R");
@@ -75,6 +77,7 @@ void Character::Awake() {
     if (!rigidbody) log.Error("Character's Rigidbody not found!");
     if (!boxCollider) log.Error("Character's Collider not found!");
     if (!model) log.Error("Character's Model not found!");
+    if (model && !modelAnimator) log.Error("Character's Model's Animator not found!");
     if (!afterFallParticles) log.Error("Character's AfterFallParticles's not found!");
 }
 
@@ -499,14 +502,20 @@ void Character::SetModelRotation(const Quaternion& rotation) {
     if (model) model->SetRotation(rotation);
 }
 
-void Character::SetAnimationBool(const std::string& name, bool value) { animationBools_[name] = value; }
+void Character::SetAnimationBool(const std::string& name, bool value) {
+    animationBools_[name] = value;
+    if (modelAnimator) modelAnimator->SetBool(name, value);
+}
 
 bool Character::AnimationBool(const std::string& name) const {
     const auto it = animationBools_.find(name);
     return it != animationBools_.end() && it->second;
 }
 
-void Character::PlayAnimationState(const std::string& name) { lastAnimationState_ = name; }
+void Character::PlayAnimationState(const std::string& name) {
+    lastAnimationState_ = name;
+    if (modelAnimator) modelAnimator->Play(name);
+}
 
 void Character::PlaySound(const std::string& name) { AudioManager::Instance(engine()).Play(name); }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Platform {
+class Animator;
 class BoxCollider;
 class Rigidbody;
 }  // namespace Platform
@@ -103,6 +104,7 @@ private:
     Platform::Rigidbody* rigidbody = nullptr;
     Platform::BoxCollider* boxCollider = nullptr;
     Platform::Transform* model = nullptr;
+    Platform::Animator* modelAnimator = nullptr;
     Platform::Transform* afterFallParticles = nullptr;
     Platform::Transform* eyeLeft = nullptr;
     Platform::Transform* eyeRight = nullptr;

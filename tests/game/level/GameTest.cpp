@@ -125,6 +125,10 @@ TEST(GameCamera, DistanceFollowsTheLevelAndTheScreenShape) {
         EXPECT_FLOAT_EQ(Game::Instance()->GetCameraDistanceForLevel(), c.expected)
             << "level " << c.level << " at " << c.width << "x" << c.height;
     }
+    // A level opened from its file, outside the build, is not the map: it gets a level's distance.
+    LevelScene byFile(FixtureLevel("pieces.level"));
+    ASSERT_EQ(byFile.error, "");
+    EXPECT_FLOAT_EQ(Game::Instance()->GetCameraDistanceForLevel(), 21.0f);
 }
 
 TEST_F(GameTest, QuarterTurnsAddUpOnTheTargetAndSnapHalvesToEven) {
