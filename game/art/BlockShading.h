@@ -23,10 +23,6 @@ public:
 
     std::vector<std::shared_ptr<Platform::Material>> materials;
 
-    // The five properties for a creature with these axes and a camera this far.
-    static void Write(Platform::Material& material, const Platform::Vector3& up, const Platform::Vector3& right,
-                      const Platform::Vector3& forward, float cameraDistance);
-
 protected:
     // Late, so the axes are those the creature ended the frame with.
     void LateUpdate() override;

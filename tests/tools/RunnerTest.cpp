@@ -3,33 +3,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/SimProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the runner with arguments the test writes itself; stderr joins stdout.
-Result Sim(const std::string& args) {
-    const std::string command = std::string(PLENARA_SIM_PATH) + " " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = TestSupport::SimResult;
+using TestSupport::Sim;
 
 const std::string FIXTURES = std::string(PLENARA_TEST_DIR) + "/fixtures/";
 

@@ -1,14 +1,14 @@
 // The runner's --shot: frames to PNG files without a display, and the one
 // line it says when it cannot.
 
+#include "support/SimProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #ifdef PLENARA_HAVE_FRAME_CAPTURE
 #include "platform/backends/gles3/headless/PngFile.h"
@@ -18,23 +18,8 @@ namespace {
 
 constexpr int EXIT_NO_RENDERER = 3;
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result Sim(const std::string& args) {
-    const std::string command = std::string(PLENARA_SIM_PATH) + " " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using Result = TestSupport::SimResult;
+using TestSupport::Sim;
 
 std::string Temp(const std::string& name) { return (std::filesystem::temp_directory_path() / name).string(); }
 

@@ -115,9 +115,9 @@ TEST_F(LevelArtTest, BlockMaterialsFollowTheCreaturesAxesAndTheCameraDistance) {
     }
 }
 
-TEST(BlockShading, WritesTheFivePropertiesForAnyCreatureAndDistance) {
+TEST(PieceShading, WritesTheFivePropertiesForAnyCreatureAndDistance) {
     Platform::Material m("Block");
-    BlockShading::Write(m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 10.0f);
+    Piece::WriteShading(m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 10.0f);
     EXPECT_EQ(m.GetVector("_UpVector"), Platform::Vector4(0, 0, -1, 0));
     EXPECT_EQ(m.GetVector("_FrontVector"), Platform::Vector4(1, 0, 0, 0));
     EXPECT_EQ(m.GetVector("_SideVector"), Platform::Vector4(0, 1, 0, 0));
