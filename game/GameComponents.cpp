@@ -35,6 +35,11 @@ void RegisterGameComponents(Platform::Engine& engine) {
     registry.Register<AudioManager>("AudioManager");
     engine.registry().Register<CenterPoint>("CenterPoint");
     engine.scenes().RegisterLoader(".level", &LevelBuilder::Load);
+    // A level that cannot be built has been reported; the player goes back to
+    // the map rather than being left in an empty scene.
+    engine.scenes().onLoadFailed = [&engine](int buildIndex, const std::string& /*error*/) {
+        if (buildIndex != 0) engine.scenes().LoadScene(0);
+    };
 }
 
 }  // namespace Plenara

@@ -71,3 +71,22 @@ TEST(ShippedLevels, EachKnownSolutionPassesItsLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelLoading, ABrokenLevelIsReportedAndThePlayerLandsOnTheMap) {
+    Platform::Engine engine;
+    RegisterGameComponents(engine);
+    const std::string fixtures = std::string(PLENARA_TEST_DIR) + "/fixtures/levels/";
+    engine.scenes().SetBuildScenes({{"Map", fixtures + "goal.level"}, {"Broken", fixtures + "covered-start.level"}});
+    ASSERT_EQ(engine.scenes().LoadSceneNow(0), "");
+    engine.scenes().LoadScene(1);
+    engine.Frame(STEP);  // the load fails at the end of this frame...
+    ASSERT_EQ(engine.contentErrors().size(), 1u);
+    EXPECT_NE(engine.contentErrors()[0].find("covered-start.level:7: no face at 0 0 0 +y"), std::string::npos);
+    engine.Frame(STEP);  // ...and the map follows at the end of the next
+    EXPECT_EQ(engine.scenes().activeSceneIndex(), 0);
+    EXPECT_NE(Game::Instance(), nullptr);
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 // The creature's steps, run frame by frame on small fixture levels.
 
+#include "game/boxes/PhysicsObject.h"
 #include "game/level/Game.h"
 #include "game/pieces/Goal.h"
 #include "game/walk/Character.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/AudioLog.h"
 #include "support/LevelFixture.h"
 
@@ -143,6 +145,16 @@ TEST(Goal, PassesOnlyWhenTheCreatureStandsTheGoalsWayUp) {
         // Upside down inside the trigger: nothing.
         level.character->transform().SetPositionAndRotation({1.0f, 0.5f, 0.0f}, Math::AngleAxis(180.0f, Math::Forward));
         level.scene.Frames(2);
+        EXPECT_EQ(level.game->state(), GameState::InProgress);
+    }
+    {
+        // A box in the trigger (given a body so the contact is reported) does nothing.
+        Level level("pieces.level");
+        level.Settle();
+        Platform::GameObject& box = level.scene.engine.FindObjectOfType<PhysicsObject>()->gameObject();
+        box.AddComponent<Platform::Rigidbody>();
+        box.transform().SetPosition({4.0f, 1.0f, 2.0f});  // over the goal face 4 0 2 +y
+        level.scene.Frames(1);
         EXPECT_EQ(level.game->state(), GameState::InProgress);
     }
     Level level("goal.level");
