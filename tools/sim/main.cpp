@@ -5,6 +5,7 @@
 
 #include "game/GameComponents.h"
 #include "game/level/Game.h"
+#include "game/level/LevelSolver.h"
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -41,6 +42,8 @@ const char* const USAGE = R"(usage: plenara-sim [options]
   --content DIR      content folder (default: the source tree's content/)
   --build FILE       build settings (default: CONTENT/build.json)
   --prefs FILE       keep preferences in FILE (default: in memory)
+  --solve            search the level for a way to its goal with the game's own
+                     logic and print it as swipes (exit 1 when there is none)
   --echo-log         also print log lines to standard error as they happen
   --shot FRAME:PATH  render frame FRAME to the PNG file PATH, at the --screen
                      size, without a display (repeatable)
@@ -54,6 +57,7 @@ struct Args {
     std::string build;
     std::string prefs;
     bool echoLog = false;
+    bool solve = false;
     Platform::HeadlessOptions options;
     std::multimap<long long, std::string> shots;  // frame -> PNG file
 };
@@ -71,6 +75,10 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
         if (flag == "--help" || flag == "-h") return "help";
         if (flag == "--echo-log") {
             args.echoLog = true;
+            continue;
+        }
+        if (flag == "--solve") {
+            args.solve = true;
             continue;
         }
         if (i + 1 >= argc) return flag + " needs a value";
@@ -193,6 +201,22 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+// Prints {"solved", "swipes", "statesVisited", "stepsPlayed"} for the loaded level.
+int Solve(Platform::Engine& engine) {
+    engine.Frame(1.0f / 60.0f);
+    Plenara::Game* game = Plenara::Game::Instance();
+    if (!game || !game->character()) return Fail("--solve needs a level with a creature");
+    const Plenara::SolveResult result = Plenara::LevelSolver(engine, *game).Solve();
+    nlohmann::json swipes = nlohmann::json::array();
+    for (Plenara::Swipe swipe : result.swipes) swipes.push_back(std::string(Plenara::SwipeName(swipe)));
+    const nlohmann::json out = {{"solved", result.solved},
+                                {"swipes", swipes},
+                                {"statesVisited", result.statesVisited},
+                                {"stepsPlayed", result.stepsPlayed}};
+    std::cout << out.dump() << "\n";
+    return result.solved ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     Args args;
     if (std::string err = ParseArgs(argc, argv, args); !err.empty()) {
@@ -236,6 +260,7 @@ int main(int argc, char** argv) {
         return state;
     });
     if (std::string err = LoadScene(engine.scenes(), args.scene); !err.empty()) return Fail(err);
+    if (args.solve) return Solve(engine);
     run.SetScript(std::move(script));
     run.Run();
 

@@ -3,6 +3,9 @@
 
 #include "game/GameComponents.h"
 #include "game/level/Game.h"
+#include "game/level/LevelBuilder.h"
+#include "game/level/LevelFile.h"
+#include "game/level/LevelSolver.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -87,6 +90,61 @@ TEST(LevelLoading, ABrokenLevelIsReportedAndThePlayerLandsOnTheMap) {
     engine.Frame(STEP);  // ...and the map follows at the end of the next
     EXPECT_EQ(engine.scenes().activeSceneIndex(), 0);
     EXPECT_NE(Game::Instance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The solver plays the real game; what it finds must pass the level when
+// played again from a fresh start, and be no longer than the known way.
+TEST(LevelSolver, FindsAWayThroughEveryShippedLevel) {
+    const std::size_t KNOWN_STEPS[] = {8, 7, 4, 7, 3, 4, 3, 3};  // the solutions above
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        SolveResult found;
+        {
+            Platform::Engine engine;
+            RegisterGameComponents(engine);
+            ASSERT_EQ(engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"), "");
+            ASSERT_EQ(engine.scenes().LoadSceneNow(level), "");
+            engine.Frame(STEP);
+            found = LevelSolver(engine, *Game::Instance()).Solve();
+        }
+        ASSERT_TRUE(found.solved) << found.statesVisited << " states";
+        EXPECT_LE(found.swipes.size(), KNOWN_STEPS[level - 1]);
+        Platform::Engine engine;
+        RegisterGameComponents(engine);
+        ASSERT_EQ(engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"), "");
+        ASSERT_EQ(engine.scenes().LoadSceneNow(level), "");
+        engine.Frame(STEP);
+        Game* game = Game::Instance();
+        for (int i = 0; i < 300; ++i) engine.Frame(STEP);  // let everything come to rest
+        for (Swipe swipe : found.swipes) {
+            game->InputMove(swipe);
+            RunUntilIdle(engine, *game);
+            for (int i = 0; i < 30; ++i) engine.Frame(STEP);
+        }
+        EXPECT_EQ(game->state(), GameState::LevelCompleted);
+    }
+}
+
+TEST(LevelSolver, ReportsALevelWithoutAWay) {
+    // The goal sits under the slab's far end, but every edge out of the start is closed.
+    Platform::Engine engine;
+    RegisterGameComponents(engine);
+    const std::string text = "layer 0\n###\nstart 0 0 0 +y +x\ngoal 2 0 0 -y\n"
+                             "edge 0 0 0 +y +x none\nedge 0 0 0 +y -x none\nedge 0 0 0 +y +z none\nedge 0 0 0 +y -z none\n";
+    LevelDescription level;
+    ASSERT_EQ(LevelFile::Parse(text, "closed.level", level), "");
+    LevelBuilder::Build(engine, level);
+    engine.Frame(STEP);
+    const SolveResult result = LevelSolver(engine, *Game::Instance()).Solve();
+    EXPECT_FALSE(result.solved);
+    EXPECT_EQ(result.statesVisited, 0u);  // no swipe reaches a state other than the start
+    EXPECT_GE(result.stepsPlayed, 4u);
+    EXPECT_EQ(Game::Instance()->character()->transform().position(), Vector3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(Game::Instance()->undoSteps().size(), 1u);  // every try was taken back
 }
 
 }  // namespace
