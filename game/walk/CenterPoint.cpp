@@ -7,6 +7,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 
 namespace Plenara {
@@ -140,9 +142,33 @@ std::vector<PathPoint> CenterPoint::GetPath(const Vector3& direction) const {
         // one-point path.
         return {PathPoint{}};
     }
-    std::vector<PathPoint> path = CornerPoints(HALF_BLOCK * LocalAxis(edge), Math::Up, GetCurveType(edge));
+    std::vector<PathPoint> path = LocalPath(edge, GetCurveType(edge));
     ToWorldInPlace(path);
     return path;
+}
+
+const std::vector<PathPoint>& CenterPoint::LocalPath(CurveDirection edge, CurveType curve) {
+    // The local shape depends on the edge and its kind alone, so each is built
+    // once; a step only copies it and moves it onto the node.
+    constexpr std::size_t EDGES = 4;
+    constexpr std::size_t KINDS = std::size(ALL_CURVE_TYPES);
+    static const auto shapes = [] {
+        std::array<std::vector<PathPoint>, EDGES * KINDS> built;
+        for (std::size_t e = 0; e < EDGES; ++e) {
+            const Vector3 axis = LocalAxis(static_cast<CurveDirection>(e + 1));
+            for (std::size_t k = 0; k < KINDS; ++k) {
+                built[e * KINDS + k] = CornerPoints(HALF_BLOCK * axis, Math::Up, ALL_CURVE_TYPES[k]);
+            }
+        }
+        return built;
+    }();
+    const auto e = static_cast<std::size_t>(edge) - 1;
+    const auto k = static_cast<std::size_t>(curve);
+    if (k >= KINDS) {
+        // A number that names no kind walks like a flat edge.
+        return shapes[e * KINDS + static_cast<std::size_t>(CurveType::normal)];
+    }
+    return shapes[e * KINDS + k];
 }
 
 std::vector<PathPoint> CenterPoint::CornerPoints(const Vector3& direction, const Vector3& up, CurveType curve) {

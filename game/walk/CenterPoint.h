@@ -58,6 +58,8 @@ public:
     // Runs the concave link for all four edges.
     void ConnectConcaces();
 
+    // The local path over an edge of a kind, built once per edge and kind.
+    static const std::vector<PathPoint>& LocalPath(CurveDirection edge, CurveType curve);
     // The unit local axis of an edge; zero for `none`.
     static Platform::Vector3 LocalAxis(CurveDirection edge);
 
