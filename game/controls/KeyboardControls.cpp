@@ -19,7 +19,8 @@ Swipe KeyboardControls::StepFor(KeyCode key) {
 
 void KeyboardControls::Update() {
     Game* game = Game::Instance();
-    if (!game) return;
+    // Keys stand in for the level's touches and buttons, so they rest with them.
+    if (!game || game->inputDisabled()) return;
     const Platform::Input& input = engine().input();
     constexpr KeyCode STEP_KEYS[] = {KeyCode::UpArrow, KeyCode::W, KeyCode::RightArrow, KeyCode::D,
                                      KeyCode::DownArrow, KeyCode::S, KeyCode::LeftArrow, KeyCode::A};
@@ -33,10 +34,10 @@ void KeyboardControls::Update() {
         game->Undo();
     } else if (input.GetKeyDown(KeyCode::R)) {
         game->RestartLevel();
-    } else if (input.GetKeyDown(KeyCode::Q)) {
-        game->RotateCamera(-90.0f);
-    } else if (input.GetKeyDown(KeyCode::E)) {
-        game->RotateCamera(90.0f);
+    } else if (input.GetKeyDown(KeyCode::Q) || input.GetKeyDown(KeyCode::E)) {
+        // As the turn buttons do: the turn is a step that undo takes back.
+        game->StoreUndo();
+        game->RotateCamera(input.GetKeyDown(KeyCode::Q) ? -90.0f : 90.0f);
     } else if (input.GetKeyDown(KeyCode::F)) {
         game->ToggleFreeformCamera();
     }

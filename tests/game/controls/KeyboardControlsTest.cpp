@@ -41,11 +41,20 @@ TEST(KeyboardControls, QuarterTurnsAndTheFreeCameraGoThroughTheLevelController) 
         scene.Frames(30);
     };
     const float start = game->cameraRotationHorizontalTarget;
+    const std::size_t records = game->undoSteps().size();
     press(KeyCode::E);
     EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start + 90.0f);
+    EXPECT_EQ(game->undoSteps().size(), records + 1);  // a turn is a step undo takes back
+    press(KeyCode::U);
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start);
+    press(KeyCode::E);
     press(KeyCode::Q);
     press(KeyCode::Q);
     EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start - 90.0f);
+    game->DisableInput();
+    press(KeyCode::E);
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start - 90.0f);  // keys rest with the touches
+    game->EnableInput();
     press(KeyCode::F);
     EXPECT_TRUE(game->FreeformCamera());
     press(KeyCode::F);
