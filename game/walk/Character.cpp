@@ -480,15 +480,6 @@ void Character::OneStepBack() {
 
 // --- presentation -------------------------------------------------------------
 
-Task Character::PlayLevelPassedAnimation() {
-    PlayAnimationState("LevelPassed");
-    co_return;
-}
-
-void Character::EyesFollow(const Vector3& /*position*/) {}
-
-void Character::StopEyesFollowing() {}
-
 void Character::FaceModel(const Vector3& target) {
     if (!model) return;
     const Vector3 look = target - model->position();

@@ -66,9 +66,22 @@ public:
     bool HaveNotMovedSincePreviousUndo() const;
 
     // --- presentation -----------------------------------------------------------
+    // The eye targets are measured in the head's frame: it sits this far above
+    // the creature's feet, turns with the model, and is this many times larger
+    // than the unit the targets are given in.
+    static constexpr float HEAD_HEIGHT = 0.45f;
+    static constexpr float HEAD_SCALE = 2.4f;
+
     Platform::Task PlayLevelPassedAnimation();
-    void EyesFollow(const Platform::Vector3& position);
+    void LevelPassedAnimation();
+    // Aims the eyes at a world point (while the player turns the view).
+    void EyesFollow(const Platform::Vector3& pos);
     void StopEyesFollowing();
+    // A footstep of the walk animation: heard unless falling.
+    void TriggerFootstepSound();
+    bool eyesFollowing() const { return eyesFollowing_; }
+    const Platform::Vector3& eyeLeftTarget() const { return eyeLeftPos; }
+    const Platform::Vector3& eyeRightTarget() const { return eyeRightPos; }
     // The model's animation parameters and the last state it was told to play.
     bool AnimationBool(const std::string& name) const;
     const std::string& lastAnimationState() const { return lastAnimationState_; }
@@ -82,6 +95,8 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
 
 private:
     struct Walk;
@@ -93,6 +108,9 @@ private:
     Platform::Task WalkPath(Walk& walk);
     void EndWalk(Walk& walk);
     Platform::Task GravityFlip(Walk& walk);
+    Platform::Task Blinking();
+    Platform::Task EyesWander();
+    void BlendEye(Platform::Transform* eye, const Platform::Vector3& target);
     void FaceModel(const Platform::Vector3& target);
     void SetAnimationBool(const std::string& name, bool value);
     void PlayAnimationState(const std::string& name);
@@ -111,6 +129,10 @@ private:
     Platform::TaskHandle movingTask;
     std::map<std::string, bool> animationBools_;
     std::string lastAnimationState_ = "Idle";
+    Platform::Vector3 eyeLeftPos{0.0f};
+    Platform::Vector3 eyeRightPos{0.0f};
+    bool eyesFollowing_ = false;
+    float eyesLerp = 0.0f;
     int afterFallPlays_ = 0;
     std::uint64_t stepGeneration_ = 0;
 };

@@ -166,8 +166,13 @@ TEST_F(LevelArtTest, TheCreaturesAnimatorPosesBodyAndEyes) {
     EXPECT_NEAR(eye.localScale().y, 1.0f, 0.05f);
 
     animator->SetTrigger("Eyes_wander");
-    scene.Frames(60);
-    EXPECT_GT(std::fabs(eye.localPosition().x - eyeAtRest.x), 0.005f);
+    // The creature's own blinks may cut in, so look for the wander over the whole second.
+    float furthest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        scene.Frames(1);
+        furthest = std::max(furthest, std::fabs(eye.localPosition().x - eyeAtRest.x));
+    }
+    EXPECT_GT(furthest, 0.005f);
     animator->SetBool("DisableEyeMovement", true);
     scene.Frames(1);
     EXPECT_NEAR(eye.localPosition().x, eyeAtRest.x, 0.002f);  // only the idle breath moves it now
