@@ -14,6 +14,7 @@
 #include "game/walk/CenterPoint.h"
 #include "game/walk/Character.h"
 #include "game/walk/GravityFlip.h"
+#include "game/walk/TriggerFootsteps.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -24,6 +25,7 @@ void RegisterGameComponents(Platform::Engine& engine) {
     registry.Register<Game>("Game");
     registry.Register<Character>("Character");
     registry.Register<GravityFlip>("GravityFlip");
+    registry.Register<TriggerFootsteps>("TriggerFootsteps");
     registry.Register<PhysicsObject>("PhysicsObject");
     registry.Register<Stairs>("Stairs");
     registry.Register<Piece>("Piece");

@@ -1,6 +1,7 @@
 #include "game/art/CreatureRig.h"
 
 #include "game/art/CreatureAnimation.h"
+#include "game/walk/TriggerFootsteps.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 
@@ -80,6 +81,7 @@ void CreatureRig::ApplyEyes(const std::string& state, float time, bool allowMove
 
 void CreatureRig::Start() {
     animator = GetComponent<Platform::Animator>();
+    footsteps = GetComponent<TriggerFootsteps>();
     body = transform().Find("Body");
     tail = transform().Find("Tail");
     if (Platform::Transform* creature = transform().parent()) {
@@ -101,6 +103,14 @@ void CreatureRig::Update() {
     if (bodyLayer.blend < 1.0f && !bodyLayer.previous.name.empty()) {
         now = CreaturePose::Lerp(BodyPose(bodyLayer.previous.name, bodyLayer.previous.time, mirror), now,
                                  bodyLayer.blend);
+    }
+    // Each hop of the walk pushes off with a footstep: the animation's footstep event.
+    if (bodyLayer.current.name == "Walk") {
+        const int step = static_cast<int>(bodyLayer.current.time / CreatureAnimation::WALK_CYCLE);
+        if (step != lastWalkStep && footsteps) footsteps->TriggerFootstep();
+        lastWalkStep = step;
+    } else {
+        lastWalkStep = -1;
     }
     const Platform::AnimatorLayerState& eyes = animator->GetLayer(1);
     ApplyEyes(eyes.current.name, eyes.current.time, !animator->GetBool("DisableEyeMovement"), now);

@@ -20,6 +20,8 @@ class Animator;
 
 namespace Plenara {
 
+class TriggerFootsteps;
+
 struct CreaturePose {
     float bob = 0.0f;      // lift of the body, in units
     float stretch = 1.0f;  // height scale of the body; its width goes the other way
@@ -50,6 +52,8 @@ private:
     void Apply();
 
     Platform::Animator* animator = nullptr;
+    TriggerFootsteps* footsteps = nullptr;
+    int lastWalkStep = -1;  // the walk cycle's count of footfalls, -1 when not walking
     Platform::Transform* body = nullptr;
     Platform::Transform* eyeLeft = nullptr;
     Platform::Transform* eyeRight = nullptr;

@@ -12,6 +12,7 @@
 #include "game/pieces/Piece.h"
 #include "game/walk/Character.h"
 #include "game/walk/GravityFlip.h"
+#include "game/walk/TriggerFootsteps.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MaterialLibrary.h"
@@ -177,6 +178,7 @@ private:
         GameObject* tail = ChildOrNew(model->transform(), "Tail");
         tail->transform().SetLocalPosition({0.0f, 0.1f, -0.2f});
         Draw(*tail, PropMeshes::Tail(), m_.creature);
+        model->AddComponent<TriggerFootsteps>();
         model->AddComponent<CreatureRig>();
 
         auto* dust = ChildOrNew(root, "AfterFallParticles")->AddComponent<Platform::ParticleSystem>();

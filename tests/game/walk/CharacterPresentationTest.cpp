@@ -3,6 +3,7 @@
 
 #include "game/level/Game.h"
 #include "game/walk/Character.h"
+#include "game/walk/TriggerFootsteps.h"
 #include "platform/anim/Animator.h"
 #include "support/AudioLog.h"
 #include "support/LevelFixture.h"
@@ -69,6 +70,17 @@ TEST_F(Presentation, FootstepsAreHeardUnlessFalling) {
     character->isFalling = true;
     character->TriggerFootstepSound();
     EXPECT_EQ(Plays(scene.engine, "Sfx Footstep"), 1);
+    character->isFalling = false;
+    // The walk animation's hop pushes off with a footstep.
+    Game::Instance()->InputMove(Swipe::topLeft);
+    scene.Frames(20);
+    EXPECT_EQ(Plays(scene.engine, "Sfx Footstep"), 2);
+}
+
+TEST(Footsteps, WithoutALevelAFootstepIsSilent) {
+    Platform::Engine engine;
+    engine.CreateObject("Model")->AddComponent<TriggerFootsteps>()->TriggerFootstep();
+    EXPECT_EQ(Plays(engine, "Sfx Footstep"), 0);
 }
 
 TEST_F(Presentation, TheCelebrationStartsATenthOfASecondAfterTheGoal) {
