@@ -63,7 +63,7 @@ struct BenchLevel {
     int RunStep(Plenara::Swipe swipe) {
         game->InputMove(swipe);
         int frames = 0;
-        while (game->character()->isMoving || game->waitingForStepToComplete()) {
+        while (!game->IsIdle()) {
             engine.Frame(STEP);
             ++frames;
         }

@@ -158,12 +158,18 @@ void Game::ProcessPhysicsObjecst() {
     for (PhysicsObject* box : physicsObjects_) box->ProcessGravity();
 }
 
+bool Game::BoxesBusy() const {
+    return std::any_of(physicsObjects_.begin(), physicsObjects_.end(),
+                       [](const PhysicsObject* box) { return box->isMoving() || box->isFalling(); });
+}
+
+bool Game::IsIdle() const {
+    const bool stepping = character_ && character_->isMoving;
+    return !stepping && !waitingForStepToComplete_ && !undoTask.IsRunning() && !BoxesBusy();
+}
+
 Task Game::WaitForPhysicsObjectsToBeReady() {
-    auto anyBusy = [this] {
-        return std::any_of(physicsObjects_.begin(), physicsObjects_.end(),
-                           [](const PhysicsObject* box) { return box->isMoving() || box->isFalling(); });
-    };
-    while (anyBusy()) co_await Platform::NextFrame{};
+    while (BoxesBusy()) co_await Platform::NextFrame{};
 }
 
 void Game::StoreUndo() {

@@ -62,6 +62,10 @@ public:
     void UndoCamera();
     bool CameraAngleIsSameOnUndo() const;
     bool undoRunning() const { return undoTask.IsRunning(); }
+    // Some box slides, falls or rides stairs.
+    bool BoxesBusy() const;
+    // Nothing moves: no step, no settling, no undo, no box in motion.
+    bool IsIdle() const;
 
     // --- the end of the attempt ------------------------------------------------
     void LevelPassed();

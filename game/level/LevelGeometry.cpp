@@ -26,12 +26,7 @@ LevelGeometry::LevelGeometry(const LevelDescription& level) : level_(level) {
                           static_cast<std::size_t>(gridSize_.z),
                       0);
         for (const auto& [cell, kind] : level.cells) {
-            const Cell i = cell - gridMin_;
-            if (kind != CellKind::Box) {
-                solid_[(static_cast<std::size_t>(i.z) * static_cast<std::size_t>(gridSize_.y) + static_cast<std::size_t>(i.y)) *
-                           static_cast<std::size_t>(gridSize_.x) +
-                       static_cast<std::size_t>(i.x)] = 1;
-            }
+            if (kind != CellKind::Box) solid_[Index(cell)] = 1;
         }
     }
     for (const FaceMark& mark : level.noFace) noFace_.insert(mark.face);
@@ -45,12 +40,18 @@ LevelGeometry::LevelGeometry(const LevelDescription& level) : level_(level) {
     }
 }
 
+std::size_t LevelGeometry::Index(const Cell& cell) const {
+    const Cell i = cell - gridMin_;
+    const auto x = static_cast<std::size_t>(i.x);
+    const auto y = static_cast<std::size_t>(i.y);
+    const auto z = static_cast<std::size_t>(i.z);
+    return (z * static_cast<std::size_t>(gridSize_.y) + y) * static_cast<std::size_t>(gridSize_.x) + x;
+}
+
 bool LevelGeometry::IsSolid(const Cell& cell) const {
     const Cell i = cell - gridMin_;
     if (i.x < 0 || i.y < 0 || i.z < 0 || i.x >= gridSize_.x || i.y >= gridSize_.y || i.z >= gridSize_.z) return false;
-    return solid_[(static_cast<std::size_t>(i.z) * static_cast<std::size_t>(gridSize_.y) + static_cast<std::size_t>(i.y)) *
-                      static_cast<std::size_t>(gridSize_.x) +
-                  static_cast<std::size_t>(i.x)] != 0;
+    return solid_[Index(cell)] != 0;
 }
 
 bool LevelGeometry::IsExposed(const Face& face) const { return IsSolid(face.cell) && !IsSolid(face.cell + face.normal); }

@@ -49,6 +49,8 @@ public:
 
 private:
     static Cell Doubled(const glm::vec3& position);
+    // Where a cell inside the level's box sits in solid_.
+    std::size_t Index(const Cell& cell) const;
 
     const LevelDescription& level_;
     // Solid cells as a dense box around the level, one byte a cell: the

@@ -75,13 +75,7 @@ bool LevelSolver::Search(int depth, int limit, SolveResult& result) {
 
 bool LevelSolver::Play(Swipe swipe) {
     game_.InputMove(swipe);
-    for (int i = 0; i < SETTLE_FRAME_LIMIT; ++i) {
-        const bool boxesBusy = std::any_of(game_.physicsObjects().begin(), game_.physicsObjects().end(),
-                                           [](const PhysicsObject* b) { return b->isMoving() || b->isFalling(); });
-        if (!game_.character()->isMoving && !game_.waitingForStepToComplete() && !boxesBusy) return true;
-        engine_.Frame(STEP);
-    }
-    return false;
+    return Settle();
 }
 
 void LevelSolver::TakeBack(std::size_t depthBefore) {
@@ -92,15 +86,12 @@ void LevelSolver::TakeBack(std::size_t depthBefore) {
     }
 }
 
-void LevelSolver::Settle() {
+bool LevelSolver::Settle() {
     for (int i = 0; i < SETTLE_FRAME_LIMIT; ++i) {
-        const bool boxesBusy = std::any_of(game_.physicsObjects().begin(), game_.physicsObjects().end(),
-                                           [](const PhysicsObject* b) { return b->isMoving() || b->isFalling(); });
-        if (!game_.character()->isMoving && !game_.waitingForStepToComplete() && !game_.undoRunning() && !boxesBusy) {
-            return;
-        }
+        if (game_.IsIdle()) return true;
         engine_.Frame(STEP);
     }
+    return game_.IsIdle();
 }
 
 std::string LevelSolver::StateKey() const {

@@ -44,7 +44,7 @@ private:
     // Plays one swipe until the level is idle again; false when it did not settle.
     bool Play(Swipe swipe);
     void TakeBack(std::size_t depthBefore);
-    void Settle();
+    bool Settle();
     std::string StateKey() const;
 
     Platform::Engine& engine_;

@@ -494,13 +494,7 @@ void Character::SetModelRotation(const Quaternion& rotation) {
 }
 
 void Character::SetAnimationBool(const std::string& name, bool value) {
-    animationBools_[name] = value;
     if (modelAnimator) modelAnimator->SetBool(name, value);
-}
-
-bool Character::AnimationBool(const std::string& name) const {
-    const auto it = animationBools_.find(name);
-    return it != animationBools_.end() && it->second;
 }
 
 void Character::PlayAnimationState(const std::string& name) {

@@ -10,7 +10,6 @@
 #include "platform/core/DelegateEvent.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -82,8 +81,7 @@ public:
     bool eyesFollowing() const { return eyesFollowing_; }
     const Platform::Vector3& eyeLeftTarget() const { return eyeLeftPos; }
     const Platform::Vector3& eyeRightTarget() const { return eyeRightPos; }
-    // The model's animation parameters and the last state it was told to play.
-    bool AnimationBool(const std::string& name) const;
+    // The last state the model was told to play.
     const std::string& lastAnimationState() const { return lastAnimationState_; }
 
     void ReportState(nlohmann::json& out) const override;
@@ -127,7 +125,6 @@ private:
     Platform::Transform* eyeLeft = nullptr;
     Platform::Transform* eyeRight = nullptr;
     Platform::TaskHandle movingTask;
-    std::map<std::string, bool> animationBools_;
     std::string lastAnimationState_ = "Idle";
     Platform::Vector3 eyeLeftPos{0.0f};
     Platform::Vector3 eyeRightPos{0.0f};

@@ -32,7 +32,7 @@ Swipe SwipeToward(const Game& game, const Vector3& direction) {
 
 void RunUntilIdle(Platform::Engine& engine, const Game& game) {
     for (int i = 0; i < 600; ++i) {
-        if (!game.character()->isMoving && !game.waitingForStepToComplete()) return;
+        if (game.IsIdle()) return;
         engine.Frame(STEP);
     }
 }

@@ -34,7 +34,7 @@ struct Level {
     // Runs frames until the level is idle again (or the limit is reached).
     int Settle(int limit = 600) {
         int frames = 0;
-        while ((character->isMoving || game->waitingForStepToComplete() || game->undoRunning()) && frames < limit) {
+        while (!game->IsIdle() && frames < limit) {
             scene.Frames(1);
             ++frames;
         }

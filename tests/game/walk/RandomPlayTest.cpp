@@ -41,13 +41,8 @@ bool OnWorldAxis(const Vector3& v) {
 }
 
 void Settle(LevelScene& scene, const Game& game) {
-    for (int i = 0; i < 900; ++i) {
-        const bool boxesBusy = std::any_of(game.physicsObjects().begin(), game.physicsObjects().end(),
-                                           [](const PhysicsObject* b) { return b->isMoving() || b->isFalling(); });
-        if (!game.character()->isMoving && !game.waitingForStepToComplete() && !game.undoRunning() && !boxesBusy) return;
-        scene.Frames(1);
-    }
-    ADD_FAILURE() << "the level did not settle";
+    for (int i = 0; i < 900 && !game.IsIdle(); ++i) scene.Frames(1);
+    if (!game.IsIdle()) ADD_FAILURE() << "the level did not settle";
 }
 
 TEST(RandomPlay, StepsKeepTheInvariantsAndUndoRestoresTheStart) {
