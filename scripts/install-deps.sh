@@ -13,6 +13,8 @@ PACKAGES=(
   # display for the window's smoke test.
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libsdl2-dev xvfb xauth
+  # The format check of the test suite.
+  clang-format
 )
 
 missing=()
