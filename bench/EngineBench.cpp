@@ -32,8 +32,8 @@ void BuildIdleScene(Engine& engine) {
     Engine::CreationBatch batch(engine);
     for (int i = 0; i < 2000; ++i) {
         GameObject* object = engine.CreateObject("Block" + std::to_string(i));
-        object->transform().SetPosition({static_cast<float>(i % 20), static_cast<float>(i / 400),
-                                         static_cast<float>((i / 20) % 20)});
+        object->transform().SetPosition(
+            {static_cast<float>(i % 20), static_cast<float>(i / 400), static_cast<float>((i / 20) % 20)});
         object->AddComponent<BoxCollider>();
         object->AddComponent<Idler>();
     }

@@ -61,4 +61,3 @@ void BM_ParseLargeLevel(benchmark::State& state) {
 BENCHMARK(BM_ParseLargeLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -95,10 +95,12 @@ std::vector<Ray> ShortRays() {
     const Vector3 axes[] = {Math::Right, Math::Left, Math::Forward, Math::Back};
     std::vector<Ray> rays;
     for (std::size_t i = 0; i < QUERY_COUNT; ++i) {
-        const Vector3 origin = RandomTop(random) + Vector3{random.Range(-0.4f, 0.4f), random.Range(0.1f, 1.5f),
-                                                           random.Range(-0.4f, 0.4f)};
+        const Vector3 origin =
+            RandomTop(random) + Vector3{random.Range(-0.4f, 0.4f), random.Range(0.1f, 1.5f), random.Range(-0.4f, 0.4f)};
         const float kind = random.Value();
-        const Vector3 direction = kind < 0.5f ? Math::Down : kind < 0.75f ? axes[random.Below(4)] : RandomDirection(random);
+        const Vector3 direction = kind < 0.5f    ? Math::Down
+                                  : kind < 0.75f ? axes[random.Below(4)]
+                                                 : RandomDirection(random);
         rays.push_back({origin, direction, random.Range(1.0f, 3.0f)});
     }
     return rays;

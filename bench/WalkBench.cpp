@@ -26,9 +26,14 @@ CenterPoint* MakeNode(Engine& engine) {
 // Swipe-like directions around the node, cycled so each call sees new input.
 std::array<Vector3, 8> Directions(const CenterPoint& node) {
     const Transform& t = node.transform();
-    return {t.forward(), t.right(), -t.forward(), -t.right(),
-            t.forward() + 0.3f * t.right(), t.right() - 0.2f * t.forward() + 0.5f * t.up(),
-            -t.forward() - 0.4f * t.right(), -t.right() + 0.1f * t.forward()};
+    return {t.forward(),
+            t.right(),
+            -t.forward(),
+            -t.right(),
+            t.forward() + 0.3f * t.right(),
+            t.right() - 0.2f * t.forward() + 0.5f * t.up(),
+            -t.forward() - 0.4f * t.right(),
+            -t.right() + 0.1f * t.forward()};
 }
 
 void BM_FindClosestDirection(benchmark::State& state) {

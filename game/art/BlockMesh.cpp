@@ -13,8 +13,8 @@ using Platform::Vector3;
 using Platform::MeshBuilder;
 using Axis = glm::ivec3;
 
-constexpr std::array<Axis, 6> AXES = {Axis{1, 0, 0}, Axis{-1, 0, 0}, Axis{0, 1, 0},
-                                      Axis{0, -1, 0}, Axis{0, 0, 1}, Axis{0, 0, -1}};
+constexpr std::array<Axis, 6> AXES = {Axis{1, 0, 0},  Axis{-1, 0, 0}, Axis{0, 1, 0},
+                                      Axis{0, -1, 0}, Axis{0, 0, 1},  Axis{0, 0, -1}};
 
 Vector3 V(const Axis& a) { return {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z)}; }
 bool Perpendicular(const Axis& a, const Axis& b) { return a.x * b.x + a.y * b.y + a.z * b.z == 0; }
@@ -79,8 +79,9 @@ private:
         const Axis v = plane[1];
         const Vector3 base = V(n) * H(n);
         const float u0 = -Reach(-u), u1 = Reach(u), v0 = -Reach(-v), v1 = Reach(v);
-        Facing(b_, V(n), {P(base + V(u) * u0 + V(v) * v0), P(base + V(u) * u1 + V(v) * v0),
-                          P(base + V(u) * u1 + V(v) * v1), P(base + V(u) * u0 + V(v) * v1)});
+        Facing(b_, V(n),
+               {P(base + V(u) * u0 + V(v) * v0), P(base + V(u) * u1 + V(v) * v0), P(base + V(u) * u1 + V(v) * v1),
+                P(base + V(u) * u0 + V(v) * v1)});
     }
 
     void Strip(const Axis& n, const Axis& d) {

@@ -12,7 +12,8 @@ void BlockShading::LateUpdate() {
     if (!game || !game->character()) return;
     const Platform::Transform& creature = game->character()->transform();
     for (const auto& material : materials) {
-        if (material) Piece::WriteShading(*material, creature.up(), creature.right(), creature.forward(), game->CameraDistance());
+        if (material)
+            Piece::WriteShading(*material, creature.up(), creature.right(), creature.forward(), game->CameraDistance());
     }
 }
 

@@ -59,9 +59,9 @@ std::shared_ptr<const AnimatorController> CreatureAnimation::Controller() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto c = std::make_shared<AnimatorController>();
         c->name = "Creature";
-        c->parameters = {{"isWalking", false, false},  {"MirrorWalk", false, false}, {"isFalling", false, false},
-                         {"UnderBox", false, false},   {"DisableEyeMovement", false, false},
-                         {"Blink", true, false},       {"Eyes_wander", true, false}};
+        c->parameters = {{"isWalking", false, false}, {"MirrorWalk", false, false},         {"isFalling", false, false},
+                         {"UnderBox", false, false},  {"DisableEyeMovement", false, false}, {"Blink", true, false},
+                         {"Eyes_wander", true, false}};
         c->layers = {BodyLayer(), EyesLayer()};
         return c;
     }();

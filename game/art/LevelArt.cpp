@@ -105,8 +105,9 @@ private:
                 continue;
             }
             const auto [x, y, z] = CellOf(p->transform().position());
-            const Neighbourhood around = Neighbourhood::Of(
-                [&, cx = x, cy = y, cz = z](int dx, int dy, int dz) { return solid.count({cx + dx, cy + dy, cz + dz}) > 0; });
+            const Neighbourhood around = Neighbourhood::Of([&, cx = x, cy = y, cz = z](int dx, int dy, int dz) {
+                return solid.count({cx + dx, cy + dy, cz + dz}) > 0;
+            });
             Draw(object, BlockMesh::Shared(around), m_.block, true);
         }
     }
@@ -140,7 +141,8 @@ private:
         Draw(*diamond, PropMeshes::Diamond(), m_.goal);
         Glow(*engine_.CreateObject("Glow", &diamond->transform()), m_.glow, Palette::GOAL_GLOW, 1.4f, true);
 
-        auto* sparkle = engine_.CreateObject("Sparkle", &diamond->transform())->AddComponent<Platform::ParticleSystem>();
+        auto* sparkle =
+            engine_.CreateObject("Sparkle", &diamond->transform())->AddComponent<Platform::ParticleSystem>();
         sparkle->SetSharedMaterial(m_.glow);
         sparkle->rateOverTime = 5.0f;
         sparkle->startLifetime = {1.4f, 2.2f};

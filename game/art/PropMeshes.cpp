@@ -58,8 +58,8 @@ std::shared_ptr<Platform::Mesh> CreatureBody() {
         b.AddSphere({-0.11f, 0.05f, 0.05f}, {0.08f, 0.05f, 0.1f}, 10, 6);
         b.AddSphere({0.11f, 0.05f, 0.05f}, {0.08f, 0.05f, 0.1f}, 10, 6);
         for (float side : {-1.0f, 1.0f}) {
-            b.SetTransform(Math::TRS({side * 0.13f, 0.5f, -0.02f}, Math::AngleAxis(side * -22.0f, Math::Forward),
-                                     Vector3(1.0f)));
+            b.SetTransform(
+                Math::TRS({side * 0.13f, 0.5f, -0.02f}, Math::AngleAxis(side * -22.0f, Math::Forward), Vector3(1.0f)));
             b.AddCylinder(Vector3(0.0f), 0.14f, 0.07f, 0.0f, 10);
         }
     });

@@ -27,7 +27,8 @@ std::string ReadNamedEnum(const nlohmann::json& j, E& out, const std::array<cons
     }
     if (j.is_number_integer()) {
         const long long value = j.get<long long>();
-        if (value < 0 || value >= static_cast<long long>(N)) return "value " + std::to_string(value) + " is out of range";
+        if (value < 0 || value >= static_cast<long long>(N))
+            return "value " + std::to_string(value) + " is out of range";
         out = static_cast<E>(value);
         return {};
     }

@@ -117,8 +117,7 @@ private:
     void CollectChildren();
     void EnsureCollider();
     void SetColliderEnabled(bool enabled);
-    bool Hits(const Platform::Vector3& direction, float distance, std::uint32_t layerMask,
-              Platform::RaycastHit& hit);
+    bool Hits(const Platform::Vector3& direction, float distance, std::uint32_t layerMask, Platform::RaycastHit& hit);
     const Character* FindCharacter() const;
 
     Ride PlanRide(const Stairs& stairs);

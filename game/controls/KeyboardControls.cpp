@@ -9,11 +9,20 @@ using Platform::KeyCode;
 
 Swipe KeyboardControls::StepFor(KeyCode key) {
     switch (key) {
-        case KeyCode::UpArrow: case KeyCode::W: return Swipe::topRight;
-        case KeyCode::RightArrow: case KeyCode::D: return Swipe::bottomRight;
-        case KeyCode::DownArrow: case KeyCode::S: return Swipe::bottomLeft;
-        case KeyCode::LeftArrow: case KeyCode::A: return Swipe::topLeft;
-        default: return Swipe::none;
+        case KeyCode::UpArrow:
+        case KeyCode::W:
+            return Swipe::topRight;
+        case KeyCode::RightArrow:
+        case KeyCode::D:
+            return Swipe::bottomRight;
+        case KeyCode::DownArrow:
+        case KeyCode::S:
+            return Swipe::bottomLeft;
+        case KeyCode::LeftArrow:
+        case KeyCode::A:
+            return Swipe::topLeft;
+        default:
+            return Swipe::none;
     }
 }
 
@@ -22,8 +31,8 @@ void KeyboardControls::Update() {
     // Keys stand in for the level's touches and buttons, so they rest with them.
     if (!game || game->inputDisabled()) return;
     const Platform::Input& input = engine().input();
-    constexpr KeyCode STEP_KEYS[] = {KeyCode::UpArrow, KeyCode::W, KeyCode::RightArrow, KeyCode::D,
-                                     KeyCode::DownArrow, KeyCode::S, KeyCode::LeftArrow, KeyCode::A};
+    constexpr KeyCode STEP_KEYS[] = {KeyCode::UpArrow,   KeyCode::W, KeyCode::RightArrow, KeyCode::D,
+                                     KeyCode::DownArrow, KeyCode::S, KeyCode::LeftArrow,  KeyCode::A};
     for (KeyCode key : STEP_KEYS) {
         if (input.GetKeyDown(key)) {
             game->InputMove(StepFor(key));

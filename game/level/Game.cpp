@@ -248,7 +248,8 @@ void Game::LevelPassed() {
     const int index = engine().scenes().activeSceneIndex();
     prefs.SetInt("LEVEL_COMPLETED", std::max(index, prefs.GetInt("LEVEL_COMPLETED", 0)));
     if (character_) StartCoroutine(character_->PlayLevelPassedAnimation());
-    if (engine().scenes().sceneCountInBuildSettings() == index + 1) LevelSelectionController::playAllLevelsCompletedAnimation = true;
+    if (engine().scenes().sceneCountInBuildSettings() == index + 1)
+        LevelSelectionController::playAllLevelsCompletedAnimation = true;
     if (index == LAST_LEVEL) {
         PlaySound("Sfx Final Level Pass");
         FadeInSound("Theme Outro", 3.0f);
@@ -291,7 +292,9 @@ Task Game::LoadLevelSelection(float time) {
 
 void Game::PlaySound(const std::string& name) { AudioManager::Instance(engine()).Play(name); }
 
-void Game::FadeInSound(const std::string& name, float seconds) { AudioManager::Instance(engine()).FadeIn(name, seconds); }
+void Game::FadeInSound(const std::string& name, float seconds) {
+    AudioManager::Instance(engine()).FadeIn(name, seconds);
+}
 
 void Game::FadeOutSound(const std::string& name, float seconds) {
     AudioManager::Instance(engine()).FadeOut(name, seconds);

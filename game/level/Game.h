@@ -4,10 +4,10 @@
 // level settle after every step, places the orbiting camera late in every
 // frame and ends the attempt (passed, left for the map, restarted).
 
-#include "game/undo/UndoRecords.h"
-#include "game/undo/Undoable.h"
 #include "game/level/Layers.h"
 #include "game/level/Swipe.h"
+#include "game/undo/UndoRecords.h"
+#include "game/undo/Undoable.h"
 #include "platform/core/ComponentRegistry.h"
 
 #include <string>

@@ -124,7 +124,8 @@ Task Game::DetectRotate() {
         const Vector2 qb = b.position - b.deltaPosition;
         const Vector2 delta = (a.position + b.position) * 0.5f - (qa + qb) * 0.5f;
         cameraRotationHorizontal += delta.x / side * TURN_FACTOR;
-        cameraRotationVertical = std::clamp(cameraRotationVertical - delta.y / side * TURN_FACTOR, TURN_MIN_TILT, TURN_MAX_TILT);
+        cameraRotationVertical =
+            std::clamp(cameraRotationVertical - delta.y / side * TURN_FACTOR, TURN_MIN_TILT, TURN_MAX_TILT);
         const float pinch = (glm::length(qa - qb) - glm::length(a.position - b.position)) / side * 25.0f;
         cameraDistance = std::clamp(cameraDistance + pinch, 10.0f, 42.0f);
         if (character_ && mainCamera_) character_->EyesFollow(mainCamera_->transform().position());

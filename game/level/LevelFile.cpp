@@ -120,9 +120,7 @@ private:
         return {};
     }
 
-    static bool IsRowWord(const std::string& word) {
-        return word.find_first_not_of("#.bs") == std::string::npos;
-    }
+    static bool IsRowWord(const std::string& word) { return word.find_first_not_of("#.bs") == std::string::npos; }
 
     std::string Row(const std::string& text) {
         for (char ch : text) {
@@ -197,7 +195,8 @@ private:
 
     std::string Append(std::vector<FaceMark>& marks, const Face& face) {
         for (const FaceMark& m : marks) {
-            if (m.face == face) return "face " + FaceText(face) + " given twice (first on line " + std::to_string(m.line) + ")";
+            if (m.face == face)
+                return "face " + FaceText(face) + " given twice (first on line " + std::to_string(m.line) + ")";
         }
         marks.push_back({face, line_});
         return {};
@@ -213,11 +212,13 @@ private:
         if (glm::abs(glm::dot(glm::vec3(*direction), glm::vec3(face.normal))) > 0.5f) {
             return "a " + LevelFile::AxisName(face.normal) + " face has no edge towards " + w[5];
         }
-        std::optional<CurveType> kind = w[6] == "drop" ? std::optional<CurveType>(CurveType::normal) : CurveTypeFromName(w[6]);
+        std::optional<CurveType> kind =
+            w[6] == "drop" ? std::optional<CurveType>(CurveType::normal) : CurveTypeFromName(w[6]);
         if (!kind) return "unknown edge kind '" + w[6] + "'";
         for (const EdgeOverride& e : out_.edges) {
             if (e.face == face && e.direction == *direction) {
-                return "edge " + FaceText(face) + " " + w[5] + " given twice (first on line " + std::to_string(e.line) + ")";
+                return "edge " + FaceText(face) + " " + w[5] + " given twice (first on line " + std::to_string(e.line) +
+                       ")";
             }
         }
         out_.edges.push_back({face, *direction, *kind, line_});
@@ -232,10 +233,12 @@ private:
         const auto up = LevelFile::AxisFromName(w[4]);
         const auto right = LevelFile::AxisFromName(w[5]);
         if (!up || !right) return "stairs need two axes (+x -x +y -y +z -z)";
-        if (glm::abs(glm::dot(glm::vec3(*up), glm::vec3(*right))) > 0.5f) return "the stairs' up and right must be at right angles";
+        if (glm::abs(glm::dot(glm::vec3(*up), glm::vec3(*right))) > 0.5f)
+            return "the stairs' up and right must be at right angles";
         const auto seen = out_.stairs.find(cell);
         if (seen != out_.stairs.end()) {
-            return "stairs at " + CellText(cell) + " given twice (first on line " + std::to_string(seen->second.line) + ")";
+            return "stairs at " + CellText(cell) + " given twice (first on line " + std::to_string(seen->second.line) +
+                   ")";
         }
         out_.stairs[cell] = {*up, *right, line_};
         return {};
@@ -247,7 +250,8 @@ private:
         for (int i = 0; i < 3; ++i) {
             char* end = nullptr;
             const float v = std::strtof(w[static_cast<std::size_t>(2 + i)].c_str(), &end);
-            if (*end != '\0' || !std::isfinite(v)) return "'" + w[static_cast<std::size_t>(2 + i)] + "' is not a number";
+            if (*end != '\0' || !std::isfinite(v))
+                return "'" + w[static_cast<std::size_t>(2 + i)] + "' is not a number";
             d.position[i] = v;
         }
         out_.decorations.push_back(d);
@@ -306,8 +310,9 @@ private:
             if (!geometry.HasNode(edge.face)) return At(edge.line, NoFace(edge.face));
             const auto end = LevelGeometry::PathEnd(edge.face, edge.direction, edge.kind);
             if (end && !geometry.NodeAt(*end)) {
-                return At(edge.line, std::string(CurveTypeName(edge.kind)) + " from " + FaceText(edge.face) + " towards " +
-                                         LevelFile::AxisName(edge.direction) + " ends where no face is to land on");
+                return At(edge.line, std::string(CurveTypeName(edge.kind)) + " from " + FaceText(edge.face) +
+                                         " towards " + LevelFile::AxisName(edge.direction) +
+                                         " ends where no face is to land on");
             }
         }
         return {};
@@ -318,7 +323,8 @@ private:
         if (!kind) return "no face at " + FaceText(face) + ": the cell is empty";
         if (*kind == CellKind::Box) return "no face at " + FaceText(face) + ": the cell holds a box, which moves";
         if (out_.IsSolid(face.cell + face.normal)) {
-            return "no face at " + FaceText(face) + ": it is covered by the block at " + CellText(face.cell + face.normal);
+            return "no face at " + FaceText(face) + ": it is covered by the block at " +
+                   CellText(face.cell + face.normal);
         }
         return "no face at " + FaceText(face) + ": it is marked noface";
     }

@@ -20,9 +20,7 @@ namespace Plenara {
 using Cell = glm::ivec3;
 
 struct CellLess {
-    bool operator()(const Cell& a, const Cell& b) const {
-        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-    }
+    bool operator()(const Cell& a, const Cell& b) const { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }
 };
 
 // One face of a cell, named by the cell and the face's outward normal (a unit

@@ -54,7 +54,9 @@ bool LevelGeometry::IsSolid(const Cell& cell) const {
     return solid_[Index(cell)] != 0;
 }
 
-bool LevelGeometry::IsExposed(const Face& face) const { return IsSolid(face.cell) && !IsSolid(face.cell + face.normal); }
+bool LevelGeometry::IsExposed(const Face& face) const {
+    return IsSolid(face.cell) && !IsSolid(face.cell + face.normal);
+}
 
 bool LevelGeometry::HasNode(const Face& face) const { return IsExposed(face) && !noFace_.count(face); }
 
@@ -115,21 +117,35 @@ std::optional<glm::vec3> LevelGeometry::PathEnd(const Face& face, const Cell& di
     const glm::vec3 u = V(face.normal);
     const glm::vec3 r = glm::cross(u, f);
     switch (kind) {
-        case CurveType::convex: return p + 0.5f * f - 0.5f * u;
-        case CurveType::concave: return p + 0.5f * f + 0.5f * u;
-        case CurveType::twistClockwise: return p + 2.0f * f + 0.5f * r - 0.5f * u;
-        case CurveType::twistCounterClockwise: return p + 2.0f * f - 0.5f * r - 0.5f * u;
-        case CurveType::stairsUpwards: return p + f + u;
-        case CurveType::stairsDownwards: return p + f - u;
-        case CurveType::stairsFromLeftSide: return p + 0.5f * f + 0.5f * r - u;
-        case CurveType::stairsFromRightSide: return p + 0.5f * f - 0.5f * r - u;
-        case CurveType::stairsFromCenterLeft: return p + 0.5f * r - 0.5f * u;
-        case CurveType::stairsFromCenterRight: return p - 0.5f * r - 0.5f * u;
-        case CurveType::stairsFromCenter: return p + 0.5f * f - 0.5f * u;
-        case CurveType::stairsFromCenterBackwards: return p - 0.5f * f - 0.5f * u;
-        case CurveType::stairsFromCenterUpwards: return p + 0.5f * f + 0.5f * u;
+        case CurveType::convex:
+            return p + 0.5f * f - 0.5f * u;
+        case CurveType::concave:
+            return p + 0.5f * f + 0.5f * u;
+        case CurveType::twistClockwise:
+            return p + 2.0f * f + 0.5f * r - 0.5f * u;
+        case CurveType::twistCounterClockwise:
+            return p + 2.0f * f - 0.5f * r - 0.5f * u;
+        case CurveType::stairsUpwards:
+            return p + f + u;
+        case CurveType::stairsDownwards:
+            return p + f - u;
+        case CurveType::stairsFromLeftSide:
+            return p + 0.5f * f + 0.5f * r - u;
+        case CurveType::stairsFromRightSide:
+            return p + 0.5f * f - 0.5f * r - u;
+        case CurveType::stairsFromCenterLeft:
+            return p + 0.5f * r - 0.5f * u;
+        case CurveType::stairsFromCenterRight:
+            return p - 0.5f * r - 0.5f * u;
+        case CurveType::stairsFromCenter:
+            return p + 0.5f * f - 0.5f * u;
+        case CurveType::stairsFromCenterBackwards:
+            return p - 0.5f * f - 0.5f * u;
+        case CurveType::stairsFromCenterUpwards:
+            return p + 0.5f * f + 0.5f * u;
         case CurveType::normal:
-        case CurveType::none: break;
+        case CurveType::none:
+            break;
     }
     return std::nullopt;
 }

@@ -24,7 +24,7 @@ class Game;
 
 struct SolveResult {
     bool solved = false;
-    std::vector<Swipe> swipes;      // from the level's start
+    std::vector<Swipe> swipes;  // from the level's start
     std::size_t statesVisited = 0;
     std::size_t stepsPlayed = 0;
 };

@@ -4,31 +4,43 @@ namespace Plenara {
 
 float SwipeTurnDegrees(Swipe swipe) {
     switch (swipe) {
-        case Swipe::topRight: return 90.0f;
-        case Swipe::bottomRight: return 180.0f;
-        case Swipe::bottomLeft: return -90.0f;
+        case Swipe::topRight:
+            return 90.0f;
+        case Swipe::bottomRight:
+            return 180.0f;
+        case Swipe::bottomLeft:
+            return -90.0f;
         case Swipe::topLeft:
-        case Swipe::none: break;
+        case Swipe::none:
+            break;
     }
     return 0.0f;
 }
 
 std::string_view SwipeName(Swipe swipe) {
     switch (swipe) {
-        case Swipe::topLeft: return "topLeft";
-        case Swipe::bottomRight: return "bottomRight";
-        case Swipe::bottomLeft: return "bottomLeft";
-        case Swipe::topRight: return "topRight";
-        case Swipe::none: break;
+        case Swipe::topLeft:
+            return "topLeft";
+        case Swipe::bottomRight:
+            return "bottomRight";
+        case Swipe::bottomLeft:
+            return "bottomLeft";
+        case Swipe::topRight:
+            return "topRight";
+        case Swipe::none:
+            break;
     }
     return "none";
 }
 
 std::string_view GameStateName(GameState state) {
     switch (state) {
-        case GameState::LevelCompleted: return "LevelCompleted";
-        case GameState::QuitToMenu: return "QuitToMenu";
-        case GameState::InProgress: break;
+        case GameState::LevelCompleted:
+            return "LevelCompleted";
+        case GameState::QuitToMenu:
+            return "QuitToMenu";
+        case GameState::InProgress:
+            break;
     }
     return "InProgress";
 }

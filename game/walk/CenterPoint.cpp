@@ -45,8 +45,10 @@ bool IsPushableAcross(CurveType curve) {
         case CurveType::stairsFromCenterLeft:
         case CurveType::stairsFromCenterRight:
         case CurveType::stairsFromCenter:
-        case CurveType::stairsFromCenterBackwards: return true;
-        default: return false;
+        case CurveType::stairsFromCenterBackwards:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -98,11 +100,16 @@ CurveDirection CenterPoint::FindClosestDirection(const Vector3& direction) const
 
 CurveType CenterPoint::GetCurveType(CurveDirection edge) const {
     switch (edge) {
-        case CurveDirection::forward: return forward;
-        case CurveDirection::right: return right;
-        case CurveDirection::back: return back;
-        case CurveDirection::left: return left;
-        case CurveDirection::none: break;
+        case CurveDirection::forward:
+            return forward;
+        case CurveDirection::right:
+            return right;
+        case CurveDirection::back:
+            return back;
+        case CurveDirection::left:
+            return left;
+        case CurveDirection::none:
+            break;
     }
     return CurveType::none;
 }
@@ -123,11 +130,16 @@ float CenterPoint::EdgeDropDistance(const Vector3& direction) const {
 
 Vector3 CenterPoint::LocalAxis(CurveDirection edge) {
     switch (edge) {
-        case CurveDirection::forward: return Math::Forward;
-        case CurveDirection::right: return Math::Right;
-        case CurveDirection::back: return Math::Back;
-        case CurveDirection::left: return Math::Left;
-        case CurveDirection::none: break;
+        case CurveDirection::forward:
+            return Math::Forward;
+        case CurveDirection::right:
+            return Math::Right;
+        case CurveDirection::back:
+            return Math::Back;
+        case CurveDirection::left:
+            return Math::Left;
+        case CurveDirection::none:
+            break;
     }
     return Math::Zero;
 }
@@ -205,8 +217,7 @@ void CenterPoint::ConnectConcave(const Vector3& direction, const Vector3& up, Cu
     const Vector3 worldProbe = origin + rotation * localProbe;
     const Vector3 edgeMidpoint = origin + rotation * direction;
     // Nodes are found by their trigger volumes, whatever the global default.
-    const auto hits = engine().physics().OverlapSphere(worldProbe, CONCAVE_PROBE_RADIUS,
-                                                       Platform::LayerMask::AllLayers,
+    const auto hits = engine().physics().OverlapSphere(worldProbe, CONCAVE_PROBE_RADIUS, Platform::LayerMask::AllLayers,
                                                        Platform::QueryTriggers::Collide);
     for (Platform::BoxCollider* hit : hits) {
         if (auto* wallNode = hit->GetComponent<CenterPoint>()) wallNode->ConnectConcave(edgeMidpoint);
@@ -241,11 +252,15 @@ void CenterPoint::MarkConcave(CurveDirection edge, std::string_view edgeName) {
 
 CurveType& CenterPoint::EdgeField(CurveDirection edge) {
     switch (edge) {
-        case CurveDirection::right: return right;
-        case CurveDirection::back: return back;
-        case CurveDirection::left: return left;
+        case CurveDirection::right:
+            return right;
+        case CurveDirection::back:
+            return back;
+        case CurveDirection::left:
+            return left;
         case CurveDirection::forward:
-        case CurveDirection::none: break;  // callers pass one of the four edges
+        case CurveDirection::none:
+            break;  // callers pass one of the four edges
     }
     return forward;
 }

@@ -138,9 +138,8 @@ Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bo
     }
     if (curve == CurveType::twistClockwise || curve == CurveType::twistCounterClockwise) PlaySound("Twist Platform");
     if (curve == CurveType::convex || curve == CurveType::concave) PlaySound("Rotate Platform");
-    if (walk.path.size() == 1 &&
-        !CompleteFlatStep(walk.path, *walk.startCenterPoint, walk.initialCenterPoint, preventFalling,
-                          previousCenterPoint)) {
+    if (walk.path.size() == 1 && !CompleteFlatStep(walk.path, *walk.startCenterPoint, walk.initialCenterPoint,
+                                                   preventFalling, previousCenterPoint)) {
         co_return;  // a walk into the void, refused
     }
     if (walk.path.size() >= 2) {
@@ -165,8 +164,8 @@ Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bo
     }
     const CenterPoint* node = GetCenterPoint(transform().position(), walk.initialCenterPoint);
     if (node && node->walkThrough) {
-        movingTask =
-            StartCoroutine(MoveToDirection(walk.cameraDirection, preventFalling, false, walk.initialCenterPoint, walk.timeout));
+        movingTask = StartCoroutine(
+            MoveToDirection(walk.cameraDirection, preventFalling, false, walk.initialCenterPoint, walk.timeout));
     } else {
         movingEnded.Invoke();
     }
@@ -187,7 +186,8 @@ bool Character::CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint
         path.push_back(point);
     };
     RaycastHit ahead;
-    const bool hitA = physics.Raycast(p + 0.1f * u, glm::normalize(f), ahead, 1.0f, Mask("CenterPoint"), QueryTriggers::Collide);
+    const bool hitA =
+        physics.Raycast(p + 0.1f * u, glm::normalize(f), ahead, 1.0f, Mask("CenterPoint"), QueryTriggers::Collide);
     const bool hitB = physics.Raycast(p + 0.25f * u + 0.5f * f, -u, 0.5f, EVERYTHING, QueryTriggers::Ignore);
     if (hitA && hitB) {
         if (const CenterPoint* next = GetCenterPoint(ahead.collider->transform().position(), initial)) {
@@ -302,7 +302,7 @@ void Character::EndWalk(Walk& walk) {
 CenterPoint* Character::GetCenterPoint(const Vector3& position, const CenterPoint* currentPoint) const {
     const Vector3 up = transform().up();
     const auto colliders = engine().physics().OverlapBox(position, Vector3(0.1f), transform().rotation(),
-                                                        Mask("CenterPoint"), QueryTriggers::Collide);
+                                                         Mask("CenterPoint"), QueryTriggers::Collide);
     const Platform::Transform* currentParent = currentPoint ? currentPoint->transform().parent() : nullptr;
     CenterPoint* candidate = nullptr;
     for (Platform::BoxCollider* collider : colliders) {
@@ -318,14 +318,16 @@ CenterPoint* Character::GetCenterPoint(const Vector3& position, const CenterPoin
     return candidate;
 }
 
-bool Character::CollidesForward(const Vector3& direction, const CenterPoint* startCenterPoint, bool pushPhysicsObjects) {
+bool Character::CollidesForward(const Vector3& direction, const CenterPoint* startCenterPoint,
+                                bool pushPhysicsObjects) {
     if (glm::length(direction) < 1e-6f) return false;
     const Vector3 p = transform().position();
     const Vector3 u = glm::normalize(transform().up());
     const Vector3 forward = glm::normalize(direction);
     const Vector3 origin = p + 0.5f * u - 0.22f * forward;
     RaycastHit hit;
-    if (!engine().physics().Raycast(origin, forward, hit, 0.44f, ~Mask("Character"), QueryTriggers::Ignore)) return false;
+    if (!engine().physics().Raycast(origin, forward, hit, 0.44f, ~Mask("Character"), QueryTriggers::Ignore))
+        return false;
     Platform::GameObject& object = hit.collider->gameObject();
     if (pushPhysicsObjects) {
         if (PhysicsObject* box = object.GetComponent<PhysicsObject>()) {
@@ -345,18 +347,21 @@ bool Character::CollidesForward(const Vector3& direction, const CenterPoint* sta
 
 bool Character::NothingUnderneath() const {
     const Vector3 u = transform().up();
-    return !engine().physics().Raycast(transform().position() + 0.5f * u, -u, 100.0f, EVERYTHING, QueryTriggers::Ignore);
+    return !engine().physics().Raycast(transform().position() + 0.5f * u, -u, 100.0f, EVERYTHING,
+                                       QueryTriggers::Ignore);
 }
 
 bool Character::IsInsideBox() const {
     const Vector3 center = transform().position() + transform().up() * 0.5f;
-    return !engine().physics().OverlapBox(center, Vector3(0.25f), Math::Identity(), Mask("PhysicsObject"),
-                                          QueryTriggers::Ignore).empty();
+    return !engine()
+                .physics()
+                .OverlapBox(center, Vector3(0.25f), Math::Identity(), Mask("PhysicsObject"), QueryTriggers::Ignore)
+                .empty();
 }
 
 bool Character::CheckIfShoudFlipGravity() const {
     const auto colliders = engine().physics().OverlapBox(transform().position(), Vector3(0.1f), transform().rotation(),
-                                                        Mask("GravityFlip"), QueryTriggers::Collide);
+                                                         Mask("GravityFlip"), QueryTriggers::Collide);
     for (Platform::BoxCollider* collider : colliders) {
         const auto* tile = collider->gameObject().GetComponent<Plenara::GravityFlip>();
         if (tile && tile->CheckIfBothAreFacingUp(this)) return true;

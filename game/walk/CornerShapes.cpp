@@ -52,21 +52,36 @@ Vector3 HalfUp(const Vector3& direction, const Vector3& up) {
 
 std::vector<PathPoint> Build(const Vector3& direction, const Vector3& up, CurveType curve) {
     switch (curve) {
-        case CurveType::none: return {};
-        case CurveType::convex: return Arc(direction, up, true);
-        case CurveType::concave: return Arc(direction, up, false);
-        case CurveType::twistClockwise: return Twist(direction, up, true);
-        case CurveType::twistCounterClockwise: return Twist(direction, up, false);
-        case CurveType::stairsUpwards: return StairsStraight(direction, up, 1.0f);
-        case CurveType::stairsDownwards: return StairsStraight(direction, up, -1.0f);
-        case CurveType::stairsFromLeftSide: return StairsFromSide(direction, up, 90.0f);
-        case CurveType::stairsFromRightSide: return StairsFromSide(direction, up, -90.0f);
-        case CurveType::stairsFromCenterLeft: return StairsFromCenterTurning(direction, up, 90.0f);
-        case CurveType::stairsFromCenterRight: return StairsFromCenterTurning(direction, up, -90.0f);
-        case CurveType::stairsFromCenter: return StairsFromCenter(direction, up);
-        case CurveType::stairsFromCenterBackwards: return StairsFromCenterDiagonal(direction, up, -1.0f);
-        case CurveType::stairsFromCenterUpwards: return StairsFromCenterDiagonal(direction, up, 1.0f);
-        case CurveType::normal: break;
+        case CurveType::none:
+            return {};
+        case CurveType::convex:
+            return Arc(direction, up, true);
+        case CurveType::concave:
+            return Arc(direction, up, false);
+        case CurveType::twistClockwise:
+            return Twist(direction, up, true);
+        case CurveType::twistCounterClockwise:
+            return Twist(direction, up, false);
+        case CurveType::stairsUpwards:
+            return StairsStraight(direction, up, 1.0f);
+        case CurveType::stairsDownwards:
+            return StairsStraight(direction, up, -1.0f);
+        case CurveType::stairsFromLeftSide:
+            return StairsFromSide(direction, up, 90.0f);
+        case CurveType::stairsFromRightSide:
+            return StairsFromSide(direction, up, -90.0f);
+        case CurveType::stairsFromCenterLeft:
+            return StairsFromCenterTurning(direction, up, 90.0f);
+        case CurveType::stairsFromCenterRight:
+            return StairsFromCenterTurning(direction, up, -90.0f);
+        case CurveType::stairsFromCenter:
+            return StairsFromCenter(direction, up);
+        case CurveType::stairsFromCenterBackwards:
+            return StairsFromCenterDiagonal(direction, up, -1.0f);
+        case CurveType::stairsFromCenterUpwards:
+            return StairsFromCenterDiagonal(direction, up, 1.0f);
+        case CurveType::normal:
+            break;
     }
     return Flat(direction, up);
 }

@@ -121,7 +121,8 @@ const AnimatorTransition* Animator::FindTransition(std::size_t layer) const {
     const AnimatorLayerState& l = layers_[layer];
     const bool playedThrough = l.current.time >= l.current.length;
     for (const AnimatorTransition& t : controller_->layers[layer].transitions) {
-        const bool fromHere = t.from.empty() ? (t.canTransitionToSelf || t.to != l.current.name) : t.from == l.current.name;
+        const bool fromHere =
+            t.from.empty() ? (t.canTransitionToSelf || t.to != l.current.name) : t.from == l.current.name;
         if (!fromHere || (t.hasExitTime && !playedThrough)) continue;
         if (ConditionsHold(t)) return &t;
     }

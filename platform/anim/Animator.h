@@ -21,7 +21,7 @@ namespace Platform {
 
 struct AnimatorStateInfo {
     std::string name;
-    float time = 0.0f;        // seconds in the state, scaled by the speeds
+    float time = 0.0f;  // seconds in the state, scaled by the speeds
     float length = 1.0f;
     bool loop = true;
     // Play-throughs completed plus the fraction of the current one.

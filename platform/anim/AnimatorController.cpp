@@ -27,7 +27,8 @@ std::string AnimatorController::Validate() const {
             if (!t.from.empty() && !layer.FindState(t.from)) return "transition from unknown state '" + t.from + "'";
             if (!layer.FindState(t.to)) return "transition to unknown state '" + t.to + "'";
             for (const AnimatorCondition& c : t.conditions) {
-                if (!known(c.parameter)) return "transition to '" + t.to + "' reads unknown parameter '" + c.parameter + "'";
+                if (!known(c.parameter))
+                    return "transition to '" + t.to + "' reads unknown parameter '" + c.parameter + "'";
             }
         }
     }

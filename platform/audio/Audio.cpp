@@ -9,11 +9,16 @@ namespace Platform {
 
 const char* PlayKindName(PlayKind kind) {
     switch (kind) {
-        case PlayKind::Play: return "play";
-        case PlayKind::OneShot: return "oneShot";
-        case PlayKind::Pause: return "pause";
-        case PlayKind::UnPause: return "unPause";
-        case PlayKind::Stop: return "stop";
+        case PlayKind::Play:
+            return "play";
+        case PlayKind::OneShot:
+            return "oneShot";
+        case PlayKind::Pause:
+            return "pause";
+        case PlayKind::UnPause:
+            return "unPause";
+        case PlayKind::Stop:
+            return "stop";
     }
     return "unknown";
 }
@@ -42,6 +47,8 @@ void Audio::Add(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }
 
-void Audio::Remove(AudioSource& source) { sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end()); }
+void Audio::Remove(AudioSource& source) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
+}
 
 }  // namespace Platform

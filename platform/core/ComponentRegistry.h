@@ -52,7 +52,9 @@ struct ComponentType {
 };
 
 template <typename T>
-concept DescribesFields = requires(FieldList<T>& f) { T::DescribeFields(f); };
+concept DescribesFields = requires(FieldList<T>& f) {
+    T::DescribeFields(f);
+};
 
 class ComponentRegistry {
 public:

@@ -235,7 +235,8 @@ void Engine::DeliverTriggerContacts() {
         auto& comps = to.gameObject().components_;
         for (std::size_t i = 0; i < comps.size(); ++i) {
             Component& c = *comps[i];
-            if (c.started_ && c.enabled_ && !c.destroyed_ && to.gameObject().activeInHierarchy()) c.OnTriggerEnter(other);
+            if (c.started_ && c.enabled_ && !c.destroyed_ && to.gameObject().activeInHierarchy())
+                c.OnTriggerEnter(other);
         }
     };
     for (auto& [a, b] : entered) {
@@ -324,4 +325,3 @@ void Engine::ClearScene() {
 }
 
 }  // namespace Platform
-

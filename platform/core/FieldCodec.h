@@ -56,7 +56,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         if (!j.is_number_integer()) return "expected an integer, got " + JsonTypeName(j);
         const auto v = j.get<long long>();
         if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-            (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
+            (v > 0 &&
+             static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
             return "integer " + std::to_string(v) + " is out of range";
         }
         out = static_cast<T>(v);
@@ -184,7 +185,9 @@ public:
 };
 
 template <typename T>
-concept DescribesRecordFields = requires(RecordFieldList<T>& f) { T::DescribeFields(f); };
+concept DescribesRecordFields = requires(RecordFieldList<T>& f) {
+    T::DescribeFields(f);
+};
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<DescribesRecordFields<T>>> {

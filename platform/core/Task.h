@@ -36,7 +36,7 @@ public:
     };
 
     struct promise_type {
-        TaskState* state = nullptr;           // the running task this frame belongs to
+        TaskState* state = nullptr;             // the running task this frame belongs to
         coro::coroutine_handle<> continuation;  // the routine waiting for this one to end
 
         Task get_return_object() noexcept { return Task(Handle::from_promise(*this)); }

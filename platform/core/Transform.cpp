@@ -74,9 +74,7 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 }
 }  // namespace
 
-void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? Math::Inverse(parent_->rotation()) * q : q);
@@ -93,9 +91,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     MarkDirty();
 }
 
-void Transform::SetUp(const Vector3& up) {
-    SetRotation(Math::FromToRotation(this->up(), up) * rotation());
-}
+void Transform::SetUp(const Vector3& up) { SetRotation(Math::FromToRotation(this->up(), up) * rotation()); }
 
 void Transform::SetForward(const Vector3& forward) { SetRotation(Math::LookRotation(forward, up())); }
 

@@ -24,9 +24,7 @@ float RoundHalfEven(float v) {
     return std::copysign(NearestOrEven(v), v);
 }
 
-Vector3 RoundHalfEven(const Vector3& v) {
-    return {RoundHalfEven(v.x), RoundHalfEven(v.y), RoundHalfEven(v.z)};
-}
+Vector3 RoundHalfEven(const Vector3& v) { return {RoundHalfEven(v.x), RoundHalfEven(v.y), RoundHalfEven(v.z)}; }
 
 float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
@@ -38,9 +36,7 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Repeat(float t, float length) {
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
@@ -96,9 +92,7 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
     return glm::angleAxis(degrees * Deg2Rad, n);
 }
 
-Quaternion Euler(float x, float y, float z) {
-    return AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
-}
+Quaternion Euler(float x, float y, float z) { return AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward); }
 
 namespace {
 float Wrap360(float degrees) {
@@ -161,9 +155,7 @@ Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     return Normalized(r);
 }
 
-Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
-    return LerpUnclamped(a, b, Clamp01(t));
-}
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::normalize(glm::slerp(a, b, Clamp01(t)));

@@ -8,13 +8,11 @@ namespace {
 
 // Layers 0..7 are the engine's own; 8..11 are the ones the game's components use.
 constexpr std::array<std::string_view, LayerMask::LAYER_COUNT> LAYER_NAMES = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Character", "CenterPoint", "PhysicsObject", "GravityFlip",
+    "Default",     "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Character",
+    "CenterPoint", "PhysicsObject", "GravityFlip",
 };
 
-std::uint32_t BitOfName(std::string_view name) {
-    return LayerMask::Bit(LayerMask::NameToLayer(name));
-}
+std::uint32_t BitOfName(std::string_view name) { return LayerMask::Bit(LayerMask::NameToLayer(name)); }
 
 }  // namespace
 

@@ -20,9 +20,7 @@ constexpr float SAT_PARALLEL_SLACK = 1e-6f;
 
 const Vector3 BASIS[3] = {Math::Right, Math::Up, Math::Forward};
 
-float MaxAbs(const Vector3& v) {
-    return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
-}
+float MaxAbs(const Vector3& v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
 
 float MaxComponent(const Vector3& v) { return std::max(v.x, std::max(v.y, v.z)); }
 
@@ -70,8 +68,7 @@ Vector3 ToLocal(const BoxFrame& box, const Vector3& point) {
 }
 
 Vector3 DirectionToLocal(const BoxFrame& box, const Vector3& direction) {
-    return {Math::Dot(direction, box.axes[0]), Math::Dot(direction, box.axes[1]),
-            Math::Dot(direction, box.axes[2])};
+    return {Math::Dot(direction, box.axes[0]), Math::Dot(direction, box.axes[1]), Math::Dot(direction, box.axes[2])};
 }
 
 bool IsInterior(const Vector3& local, const BoxFrame& box) {
@@ -104,8 +101,7 @@ struct SlabInterval {
     int enterAxis = -1;
 };
 
-bool ClipToSlabs(const Vector3& origin, const Vector3& direction, const BoxFrame& box,
-                 SlabInterval& slabs) {
+bool ClipToSlabs(const Vector3& origin, const Vector3& direction, const BoxFrame& box, SlabInterval& slabs) {
     const float tol = box.tolerance;
     for (int i = 0; i < 3; ++i) {
         const float o = origin[i];
@@ -160,12 +156,12 @@ Bounds3 Grow(const Bounds3& bounds, float margin) {
 }
 
 bool BoundsOverlap(const Bounds3& a, const Bounds3& b) {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y &&
-           b.min.y <= a.max.y && a.min.z <= b.max.z && b.min.z <= a.max.z;
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+           b.min.z <= a.max.z;
 }
 
-bool RaycastBox(const BoxFrame& box, const Vector3& origin, const Vector3& unitDirection,
-                float maxDistance, RayBoxHit& hit) {
+bool RaycastBox(const BoxFrame& box, const Vector3& origin, const Vector3& unitDirection, float maxDistance,
+                RayBoxHit& hit) {
     if (!(maxDistance >= 0.0f)) return false;
     const Vector3 localOrigin = ToLocal(box, origin);
     // The game casts from inside trigger volumes and expects the next one.
@@ -187,8 +183,8 @@ bool RaycastBox(const BoxFrame& box, const Vector3& origin, const Vector3& unitD
     return true;
 }
 
-bool RaycastBox(const OrientedBox& box, const Vector3& origin, const Vector3& unitDirection,
-                float maxDistance, RayBoxHit& hit) {
+bool RaycastBox(const OrientedBox& box, const Vector3& origin, const Vector3& unitDirection, float maxDistance,
+                RayBoxHit& hit) {
     return RaycastBox(MakeFrame(box), origin, unitDirection, maxDistance, hit);
 }
 
@@ -240,9 +236,7 @@ bool BoxesOverlap(const BoxFrame& a, const BoxFrame& b) {
     return true;
 }
 
-bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
-    return BoxesOverlap(MakeFrame(a), MakeFrame(b));
-}
+bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) { return BoxesOverlap(MakeFrame(a), MakeFrame(b)); }
 
 bool SphereOverlapsBox(const Vector3& center, float radius, const BoxFrame& box) {
     if (!(radius >= 0.0f)) return false;

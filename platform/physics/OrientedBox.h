@@ -28,7 +28,7 @@ struct BoxFrame {
     Vector3 center{0.0f, 0.0f, 0.0f};
     Vector3 axes[3] = {Math::Right, Math::Up, Math::Forward};  // world directions of local x, y, z
     Vector3 halfExtents{0.0f, 0.0f, 0.0f};
-    float tolerance = 0.0f;  // contact slack of this box, see ContactTolerance
+    float tolerance = 0.0f;    // contact slack of this box, see ContactTolerance
     bool axisAligned = false;  // set by MakeFrame when its axes are the world's, in some order and sign
 };
 
@@ -56,10 +56,10 @@ bool BoundsOverlap(const Bounds3& a, const Bounds3& b);
 // An origin strictly inside the box never hits it. An origin on the boundary hits at
 // distance 0 with the normal of the face it lies on; otherwise the hit is where the
 // ray enters, with the outward normal of the entered face.
-bool RaycastBox(const BoxFrame& box, const Vector3& origin, const Vector3& unitDirection,
-                float maxDistance, RayBoxHit& hit);
-bool RaycastBox(const OrientedBox& box, const Vector3& origin, const Vector3& unitDirection,
-                float maxDistance, RayBoxHit& hit);
+bool RaycastBox(const BoxFrame& box, const Vector3& origin, const Vector3& unitDirection, float maxDistance,
+                RayBoxHit& hit);
+bool RaycastBox(const OrientedBox& box, const Vector3& origin, const Vector3& unitDirection, float maxDistance,
+                RayBoxHit& hit);
 
 // Separating-axis test over the 15 axes; touching counts as overlapping.
 bool BoxesOverlap(const BoxFrame& a, const BoxFrame& b);

@@ -20,22 +20,16 @@ constexpr std::uint32_t MAX_SLOTS = SLOT_MASK + 1u;
 // Direction components below this are treated as exactly zero by the grid walk.
 constexpr float RAY_PARALLEL = 1e-12f;
 
-ColliderHandle MakeHandle(std::uint32_t slot, std::uint32_t generation) {
-    return (generation << SLOT_BITS) | slot;
-}
+ColliderHandle MakeHandle(std::uint32_t slot, std::uint32_t generation) { return (generation << SLOT_BITS) | slot; }
 
 std::uint32_t NextGeneration(std::uint32_t generation) {
     const std::uint32_t next = (generation + 1u) & GENERATION_MASK;
     return next == 0 ? 1u : next;
 }
 
-float MaxAbs(const Vector3& v) {
-    return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
-}
+float MaxAbs(const Vector3& v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
 
-bool IsFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // A ray as the grid walk and the bounds test see it.
 struct RayLine {
@@ -262,12 +256,11 @@ void PhysicsWorld::RefreshFlags(std::uint32_t id) {
     if (desc.isTrigger) entry.flags |= FLAG_TRIGGER;
 }
 
-PhysicsWorld::Filter PhysicsWorld::MakeFilter(std::uint32_t layerMask,
-                                              QueryTriggers triggers) const {
+PhysicsWorld::Filter PhysicsWorld::MakeFilter(std::uint32_t layerMask, QueryTriggers triggers) const {
     Filter filter;
     filter.layerMask = layerMask;
-    filter.includeTriggers = triggers == QueryTriggers::Collide ||
-                             (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+    filter.includeTriggers =
+        triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
     return filter;
 }
 
@@ -288,8 +281,8 @@ bool PhysicsWorld::FirstVisit(std::uint32_t id) const {
 
 // --- ray casts -------------------------------------------------------------
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, ShapeHit& hit, float maxDistance,
-                           std::uint32_t layerMask, QueryTriggers triggers) const {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, ShapeHit& hit, float maxDistance, std::uint32_t layerMask,
+                           QueryTriggers triggers) const {
     const Vector3 unit = Math::Normalized(direction);
     // A direction with an infinite or NaN component normalises to NaN, which every
     // slab test would wave through as a hit at distance 0.
@@ -352,12 +345,10 @@ void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, float& nearest) const {
         if (const std::vector<std::uint32_t>* ids = grid.Find({cell[0], cell[1], cell[2]})) {
             for (std::uint32_t id : *ids) TestRayAgainst(id, ray, nearest);
         }
-        const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2)
-                                             : (tNext[1] < tNext[2] ? 1 : 2);
+        const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
         const float exit = tNext[axis];
         if (!(exit < tEnd)) return;
-        if (nearest < INF &&
-            nearest + RayTieWindow(ray.line.origin, nearest) + WalkSlack(exit) < exit) {
+        if (nearest < INF && nearest + RayTieWindow(ray.line.origin, nearest) + WalkSlack(exit) < exit) {
             return;
         }
         cell[axis] += step[axis];
@@ -400,8 +391,7 @@ void PhysicsWorld::GatherCandidate(std::uint32_t id, const Bounds3& region, cons
 // Collects into matches, unsorted, every collider the filter accepts whose bounds
 // meet the region and that passes the exact test.
 template <typename Exact>
-void PhysicsWorld::GatherOverlaps(const Bounds3& region, const Filter& filter,
-                                  const Exact& exact) const {
+void PhysicsWorld::GatherOverlaps(const Bounds3& region, const Filter& filter, const Exact& exact) const {
     matches.clear();
     BeginQuery();
     for (std::uint32_t id : oversized) GatherCandidate(id, region, filter, exact);
@@ -432,13 +422,12 @@ void PhysicsWorld::GatherOverlaps(const Bounds3& region, const Filter& filter,
 }
 
 void PhysicsWorld::AppendMatchOwners(std::vector<void*>& out) const {
-    std::sort(matches.begin(), matches.end(),
-              [](const Match& a, const Match& b) { return a.order < b.order; });
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) { return a.order < b.order; });
     for (const Match& match : matches) out.push_back(slots[match.id].desc.owner);
 }
 
-void PhysicsWorld::OverlapBox(const OrientedBox& box, std::vector<void*>& out,
-                              std::uint32_t layerMask, QueryTriggers triggers) const {
+void PhysicsWorld::OverlapBox(const OrientedBox& box, std::vector<void*>& out, std::uint32_t layerMask,
+                              QueryTriggers triggers) const {
     const BoxFrame query = MakeFrame(box);
     const Bounds3 region = Grow(WorldBounds(query), 2.0f * query.tolerance);
     GatherOverlaps(region, MakeFilter(layerMask, triggers),
@@ -446,14 +435,13 @@ void PhysicsWorld::OverlapBox(const OrientedBox& box, std::vector<void*>& out,
     AppendMatchOwners(out);
 }
 
-void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<void*>& out,
-                                 std::uint32_t layerMask, QueryTriggers triggers) const {
+void PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<void*>& out, std::uint32_t layerMask,
+                                 QueryTriggers triggers) const {
     if (!(radius >= 0.0f)) return;
     const float reach = radius + 2.0f * ContactTolerance(center, radius);
     const Bounds3 region{center - Vector3{reach, reach, reach}, center + Vector3{reach, reach, reach}};
-    GatherOverlaps(region, MakeFilter(layerMask, triggers), [&](std::uint32_t id) {
-        return SphereOverlapsBox(center, radius, slots[id].frame);
-    });
+    GatherOverlaps(region, MakeFilter(layerMask, triggers),
+                   [&](std::uint32_t id) { return SphereOverlapsBox(center, radius, slots[id].frame); });
     AppendMatchOwners(out);
 }
 

@@ -75,16 +75,13 @@ public:
     // Nearest hit within maxDistance along the normalised direction (a zero direction
     // hits nothing). Colliders whose interior holds the origin are not hit. Hits
     // closer together than RayTieWindow go to the earlier-registered collider.
-    bool Raycast(Vector3 origin, Vector3 direction, ShapeHit& hit, float maxDistance,
-                 std::uint32_t layerMask = ~0u,
+    bool Raycast(Vector3 origin, Vector3 direction, ShapeHit& hit, float maxDistance, std::uint32_t layerMask = ~0u,
                  QueryTriggers triggers = QueryTriggers::UseGlobal) const;
     // Owners of the colliders overlapping the box / sphere (touching counts), appended
     // to out in registration order.
-    void OverlapBox(const OrientedBox& box, std::vector<void*>& out,
-                    std::uint32_t layerMask = ~0u,
+    void OverlapBox(const OrientedBox& box, std::vector<void*>& out, std::uint32_t layerMask = ~0u,
                     QueryTriggers triggers = QueryTriggers::UseGlobal) const;
-    void OverlapSphere(Vector3 center, float radius, std::vector<void*>& out,
-                       std::uint32_t layerMask = ~0u,
+    void OverlapSphere(Vector3 center, float radius, std::vector<void*>& out, std::uint32_t layerMask = ~0u,
                        QueryTriggers triggers = QueryTriggers::UseGlobal) const;
     // Every overlapping pair of enabled colliders of which at least one is a trigger,
     // appended to out as (earlier-registered owner, later-registered owner), sorted by
@@ -161,8 +158,7 @@ private:
     template <typename Exact>
     void GatherOverlaps(const Bounds3& region, const Filter& filter, const Exact& exact) const;
     template <typename Exact>
-    void GatherCandidate(std::uint32_t id, const Bounds3& region, const Filter& filter,
-                         const Exact& exact) const;
+    void GatherCandidate(std::uint32_t id, const Bounds3& region, const Filter& filter, const Exact& exact) const;
     void AppendMatchOwners(std::vector<void*>& out) const;
 
     SpatialHash grid;

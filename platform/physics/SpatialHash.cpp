@@ -46,8 +46,7 @@ bool SpatialHash::RangeOf(const Bounds3& bounds, CellRange& range) const {
 std::uint64_t SpatialHash::CellCount(const CellRange& range) {
     if (IsEmpty(range)) return 0;
     const auto span = [](int lo, int hi) { return static_cast<std::uint64_t>(hi - lo) + 1u; };
-    return span(range.min.x, range.max.x) * span(range.min.y, range.max.y) *
-           span(range.min.z, range.max.z);
+    return span(range.min.x, range.max.x) * span(range.min.y, range.max.y) * span(range.min.z, range.max.z);
 }
 
 CellRange SpatialHash::Intersect(const CellRange& a, const CellRange& b) {
@@ -132,10 +131,8 @@ std::uint32_t SpatialHash::FindOrAddCell(const CellCoord& cell) {
 
 void SpatialHash::Grow() {
     const std::size_t capacity = keys.size() * 2;
-    const std::vector<std::uint64_t> oldKeys =
-        std::exchange(keys, std::vector<std::uint64_t>(capacity, EMPTY_KEY));
-    const std::vector<std::uint32_t> oldCells =
-        std::exchange(cellOfKey, std::vector<std::uint32_t>(capacity, 0));
+    const std::vector<std::uint64_t> oldKeys = std::exchange(keys, std::vector<std::uint64_t>(capacity, EMPTY_KEY));
+    const std::vector<std::uint32_t> oldCells = std::exchange(cellOfKey, std::vector<std::uint32_t>(capacity, 0));
     --shift;
     const std::size_t mask = keys.size() - 1;
     for (std::size_t i = 0; i < oldKeys.size(); ++i) {

@@ -76,7 +76,8 @@ void MeshBuilder::AddSphere(const Vector3& center, const Vector3& radii, int sli
             const Vector3 unit{std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi)};
             const Vector3 normal = Math::Normalized(unit / radii);
             AddVertex(center + unit * radii, normal,
-                      {static_cast<float>(i) / static_cast<float>(slices), static_cast<float>(j) / static_cast<float>(stacks)});
+                      {static_cast<float>(i) / static_cast<float>(slices),
+                       static_cast<float>(j) / static_cast<float>(stacks)});
         }
     }
     const auto row = static_cast<std::uint32_t>(slices + 1);

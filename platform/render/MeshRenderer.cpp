@@ -4,7 +4,9 @@
 
 namespace Platform {
 
-void MeshRenderer::DescribeFields(FieldList<MeshRenderer>& f) { f.Add<int>("sortingOrder", &MeshRenderer::sortingOrder); }
+void MeshRenderer::DescribeFields(FieldList<MeshRenderer>& f) {
+    f.Add<int>("sortingOrder", &MeshRenderer::sortingOrder);
+}
 
 void MeshRenderer::Awake() { ListenToTransform(); }
 

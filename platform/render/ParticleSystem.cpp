@@ -95,9 +95,9 @@ void ParticleSystem::Simulate(float seconds) {
         p.velocity = (p.velocity + gravity * seconds) * damping;
         p.position += p.velocity * seconds;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
     if (!emitting_) return;
     playTime_ += seconds;
     if (!looping && playTime_ >= duration) {

@@ -7,10 +7,13 @@ bool EnumFromName(std::string_view name, SpriteShape& out) {
         std::string_view name;
         SpriteShape shape;
     };
-    static constexpr Entry ENTRIES[] = {{"Disc", SpriteShape::Disc},   {"Square", SpriteShape::Square},
+    static constexpr Entry ENTRIES[] = {{"Disc", SpriteShape::Disc},
+                                        {"Square", SpriteShape::Square},
                                         {"RoundedSquare", SpriteShape::RoundedSquare},
-                                        {"Ring", SpriteShape::Ring},   {"Diamond", SpriteShape::Diamond},
-                                        {"Glow", SpriteShape::Glow}, {"Shadow", SpriteShape::Shadow}};
+                                        {"Ring", SpriteShape::Ring},
+                                        {"Diamond", SpriteShape::Diamond},
+                                        {"Glow", SpriteShape::Glow},
+                                        {"Shadow", SpriteShape::Shadow}};
     for (const Entry& e : ENTRIES) {
         if (e.name == name) {
             out = e.shape;

@@ -7,10 +7,14 @@
 namespace Platform {
 
 bool EnumFromName(std::string_view name, TextAlignment& out) {
-    if (name == "Left") out = TextAlignment::Left;
-    else if (name == "Center") out = TextAlignment::Center;
-    else if (name == "Right") out = TextAlignment::Right;
-    else return false;
+    if (name == "Left")
+        out = TextAlignment::Left;
+    else if (name == "Center")
+        out = TextAlignment::Center;
+    else if (name == "Right")
+        out = TextAlignment::Right;
+    else
+        return false;
     return true;
 }
 

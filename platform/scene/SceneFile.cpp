@@ -77,9 +77,9 @@ private:
     }
 
     std::string BuildObject(const nlohmann::json& j, const std::string& path, Transform* parent, GameObject*& out) {
-        static const std::set<std::string> KNOWN = {"name",     "tag",      "layer",      "active",  "position",
-                                                    "rotation", "scale",    "components", "children", "template",
-                                                    "comment",  "keepAcrossLoads"};
+        static const std::set<std::string> KNOWN = {"name",     "tag",      "layer",   "active",
+                                                    "position", "rotation", "scale",   "components",
+                                                    "children", "template", "comment", "keepAcrossLoads"};
         if (!j.is_object()) return Fail(path, "expected an object, got " + JsonTypeName(j));
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!KNOWN.count(it.key())) return Fail(path + "/" + it.key(), "unknown key");
@@ -96,12 +96,14 @@ private:
                 // The library has said why; carry its reason into this document's error.
                 const auto& errors = engine_.contentErrors();
                 const std::string reason = errors.size() > errorsBefore ? ": " + errors.back() : "";
-                return Fail(path + "/template", "could not create template '" + j["template"].get<std::string>() + "'" + reason);
+                return Fail(path + "/template",
+                            "could not create template '" + j["template"].get<std::string>() + "'" + reason);
             }
         } else {
             std::string name = "GameObject";
             if (j.contains("name")) {
-                if (!j["name"].is_string()) return Fail(path + "/name", "expected a string, got " + JsonTypeName(j["name"]));
+                if (!j["name"].is_string())
+                    return Fail(path + "/name", "expected a string, got " + JsonTypeName(j["name"]));
                 name = j["name"].get<std::string>();
             }
             object = engine_.CreateObject(name, parent);
@@ -115,7 +117,8 @@ private:
         }
         if (j.contains("children")) {
             const auto& children = j["children"];
-            if (!children.is_array()) return Fail(path + "/children", "expected an array, got " + JsonTypeName(children));
+            if (!children.is_array())
+                return Fail(path + "/children", "expected an array, got " + JsonTypeName(children));
             for (std::size_t i = 0; i < children.size(); ++i) {
                 GameObject* child = nullptr;
                 err = BuildObject(children[i], path + "/children/" + std::to_string(i), &object->transform(), child);
@@ -183,7 +186,8 @@ private:
                     return Fail(at + "/" + it.key(), "unknown key");
                 }
             }
-            if (!entry.contains("type") || !entry["type"].is_string()) return Fail(at + "/type", "missing component type name");
+            if (!entry.contains("type") || !entry["type"].is_string())
+                return Fail(at + "/type", "missing component type name");
             const std::string typeName = entry["type"].get<std::string>();
             const ComponentType* type = engine_.registry().Find(typeName);
             if (!type || !type->create) return Fail(at + "/type", "unknown component type '" + typeName + "'");

@@ -34,11 +34,12 @@ std::string SceneManager::LoadBuildSettings(const std::filesystem::path& file) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = src + ": /scenes/" + std::to_string(i);
         const auto& e = list[i];
-        if (!e.is_object() || !e.contains("path") || !e["path"].is_string()) return at + ": expected {\"name\", \"path\"}";
+        if (!e.is_object() || !e.contains("path") || !e["path"].is_string())
+            return at + ": expected {\"name\", \"path\"}";
         SceneEntry entry;
         entry.path = e["path"].get<std::string>();
-        entry.name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
-                                                                 : entry.path.stem().string();
+        entry.name =
+            e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : entry.path.stem().string();
         scenes.push_back(std::move(entry));
     }
     scenes_ = std::move(scenes);
@@ -68,7 +69,8 @@ std::filesystem::path SceneManager::Resolve(const std::filesystem::path& path) c
 
 std::string SceneManager::LoadEntry(int buildIndex, const std::filesystem::path& path, const std::string& name) {
     const auto it = loaders_.find(path.extension().string());
-    if (it == loaders_.end()) return path.string() + ": no loader for files of type '" + path.extension().string() + "'";
+    if (it == loaders_.end())
+        return path.string() + ": no loader for files of type '" + path.extension().string() + "'";
     engine_.ClearScene();
     activeIndex_ = buildIndex;
     activeName_ = name;

@@ -88,19 +88,32 @@ AtomicFile::WriteResult SyncDirectory(const std::filesystem::path& directory) {
 
 const char* StageName(Failure failure) {
     switch (failure) {
-        case Failure::None: return "no error";
-        case Failure::Missing: return "file not found";
-        case Failure::NotAFile: return "not a regular file";
-        case Failure::Open: return "open failed";
-        case Failure::Read: return "read failed";
-        case Failure::TooLarge: return "file too large";
-        case Failure::CreateDirectory: return "cannot create directory";
-        case Failure::CreateTemp: return "cannot create temporary file";
-        case Failure::Write: return "write failed";
-        case Failure::Sync: return "flush to disk failed";
-        case Failure::Close: return "close failed";
-        case Failure::Rename: return "rename failed";
-        case Failure::SyncDirectory: return "directory flush failed";
+        case Failure::None:
+            return "no error";
+        case Failure::Missing:
+            return "file not found";
+        case Failure::NotAFile:
+            return "not a regular file";
+        case Failure::Open:
+            return "open failed";
+        case Failure::Read:
+            return "read failed";
+        case Failure::TooLarge:
+            return "file too large";
+        case Failure::CreateDirectory:
+            return "cannot create directory";
+        case Failure::CreateTemp:
+            return "cannot create temporary file";
+        case Failure::Write:
+            return "write failed";
+        case Failure::Sync:
+            return "flush to disk failed";
+        case Failure::Close:
+            return "close failed";
+        case Failure::Rename:
+            return "rename failed";
+        case Failure::SyncDirectory:
+            return "directory flush failed";
     }
     return "unknown failure";
 }

@@ -18,8 +18,8 @@ class AtomicFile {
 public:
     enum class Failure {
         None,
-        Missing,          // nothing at the path (not an error for most callers)
-        NotAFile,         // a directory or other non-regular file is in the way
+        Missing,   // nothing at the path (not an error for most callers)
+        NotAFile,  // a directory or other non-regular file is in the way
         Open,
         Read,
         TooLarge,

@@ -27,9 +27,7 @@ std::uint32_t Random::NextUInt() {
     return (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
 }
 
-float Random::Value() {
-    return static_cast<float>(NextUInt() >> 8u) / VALUE_DIVISOR;
-}
+float Random::Value() { return static_cast<float>(NextUInt() >> 8u) / VALUE_DIVISOR; }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
@@ -47,8 +45,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     // The span of two ints always fits 32 unsigned bits.
-    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) -
-                                                 static_cast<std::int64_t>(minInclusive));
+    const auto span =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(minInclusive));
     const std::int64_t result = static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(Below(span));
     return static_cast<int>(result);
 }

@@ -32,10 +32,9 @@ TEST(ListLerpUnclampedTest, ThreePointsSitAtZeroHalfAndOneAndEndSegmentsExtend) 
     // An L-shaped path: 2 along x, then 4 along y.
     const std::vector<Vector3> path = {{0, 0, 0}, {2, 0, 0}, {2, 4, 0}};
     const ListCase cases[] = {
-        {0.0f, {0, 0, 0}},  {0.25f, {1, 0, 0}}, {0.5f, {2, 0, 0}},
-        {0.75f, {2, 2, 0}}, {1.0f, {2, 4, 0}},
-        {1.25f, {2, 6, 0}},   // half a segment past the end, along the last segment
-        {-0.25f, {-1, 0, 0}}, // half a segment before the start, along the first one
+        {0.0f, {0, 0, 0}},    {0.25f, {1, 0, 0}}, {0.5f, {2, 0, 0}}, {0.75f, {2, 2, 0}},
+        {1.0f, {2, 4, 0}},    {1.25f, {2, 6, 0}},  // half a segment past the end, along the last segment
+        {-0.25f, {-1, 0, 0}},                      // half a segment before the start, along the first one
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE("t = " + std::to_string(c.t));
@@ -60,7 +59,7 @@ TEST(ListLerpUnclampedTest, StartIndexIsClampedButFractionIsNot) {
         float fraction;
     };
     const Case cases[] = {
-        {-0.5f, 0, -2.0f}, {0.0f, 0, 0.0f}, {0.2f, 0, 0.8f},  {0.25f, 1, 0.0f},
+        {-0.5f, 0, -2.0f}, {0.0f, 0, 0.0f}, {0.2f, 0, 0.8f}, {0.25f, 1, 0.0f},
         {0.6f, 2, 0.4f},   {1.0f, 3, 1.0f}, {1.5f, 3, 3.0f},
     };
     for (const Case& c : cases) {
@@ -82,7 +81,7 @@ TEST(TimeListIndexTest, LaterOfEqualTimesStartsTheNextSegment) {
     };
     const Case cases[] = {
         {-1.0f, 0},  // before every key: the first segment, extended
-        {0.0f, 0},  {0.5f, 0},  {8.5f / 15.0f, 2}, {0.9f, 2}, {1.0f, 3}, {2.0f, 3},
+        {0.0f, 0},  {0.5f, 0}, {8.5f / 15.0f, 2}, {0.9f, 2}, {1.0f, 3}, {2.0f, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AnimationHelper::CalculateListTimeIndex(times, c.t), c.index) << "t = " << c.t;

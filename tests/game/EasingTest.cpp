@@ -83,12 +83,10 @@ std::vector<CurveCase> AllCurves() {
          true},
         {"SinusoidalIn", Sinusoidal::In, [](double k) { return 1.0 - std::cos(k * R::PI / 2.0); }, false},
         {"SinusoidalOut", Sinusoidal::Out, [](double k) { return std::sin(k * R::PI / 2.0); }, false},
-        {"SinusoidalInOut", Sinusoidal::InOut, [](double k) { return 0.5 * (1.0 - std::cos(R::PI * k)); },
-         true},
-        {"ExponentialIn", Exponential::In,
-         [](double k) { return k == 0.0 ? 0.0 : std::pow(1024.0, k - 1.0); }, false},
-        {"ExponentialOut", Exponential::Out,
-         [](double k) { return k == 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * k); }, false},
+        {"SinusoidalInOut", Sinusoidal::InOut, [](double k) { return 0.5 * (1.0 - std::cos(R::PI * k)); }, true},
+        {"ExponentialIn", Exponential::In, [](double k) { return k == 0.0 ? 0.0 : std::pow(1024.0, k - 1.0); }, false},
+        {"ExponentialOut", Exponential::Out, [](double k) { return k == 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * k); },
+         false},
         {"ExponentialInOut", Exponential::InOut,
          [](double k) {
              if (k == 0.0) return 0.0;
@@ -98,8 +96,7 @@ std::vector<CurveCase> AllCurves() {
          },
          true},
         {"CircularIn", Circular::In, [](double k) { return 1.0 - std::sqrt(1.0 - k * k); }, false},
-        {"CircularOut", Circular::Out, [](double k) { return std::sqrt(1.0 - (k - 1.0) * (k - 1.0)); },
-         false},
+        {"CircularOut", Circular::Out, [](double k) { return std::sqrt(1.0 - (k - 1.0) * (k - 1.0)); }, false},
         {"CircularInOut", Circular::InOut,
          [](double k) {
              const double v = 2.0 * k;

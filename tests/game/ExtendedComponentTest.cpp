@@ -21,8 +21,8 @@ TEST(ExtendedComponent, DelayCallsOnceOnTheFrameTheTimeIsReached) {
     d->Delay(0.05f, record("three frames"));
     EXPECT_TRUE(calls.empty());  // never inside Delay itself
     for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);
-    EXPECT_EQ(calls, (std::vector<std::pair<std::string, std::int64_t>>{
-                         {"zero", 1}, {"negative", 1}, {"three frames", 3}}));
+    EXPECT_EQ(calls,
+              (std::vector<std::pair<std::string, std::int64_t>>{{"zero", 1}, {"negative", 1}, {"three frames", 3}}));
 }
 
 TEST(ExtendedComponent, DelayIsDroppedWhenItsObjectGoesAway) {

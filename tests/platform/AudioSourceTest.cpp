@@ -44,7 +44,10 @@ TEST_F(AudioSourceTest, MainClipPlaysForItsLengthOverPitch) {
         float pitch;
         float seconds;
     };
-    const Case cases[] = {{0.5f, 1.0f, 0.5f}, {0.5f, 2.0f, 0.25f}, {0.5f, 0.5f, 1.0f}, {1.2f, 1.5f, 0.8f},
+    const Case cases[] = {{0.5f, 1.0f, 0.5f},
+                          {0.5f, 2.0f, 0.25f},
+                          {0.5f, 0.5f, 1.0f},
+                          {1.2f, 1.5f, 0.8f},
                           {0.0f, 1.0f, AudioClipLibrary::DEFAULT_LENGTH}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.length << " pitch " << c.pitch);
@@ -167,8 +170,8 @@ TEST_F(AudioSourceTest, EveryRequestIsLoggedWithFrameNameVolumePitchAndMode) {
         PlayKind kind;
     };
     const Expected expected[] = {
-        {0, "Theme", "theme-a", 0.5f, 1.25f, PlayKind::Play},   {2, "click-2", "click-2", 0.5f, 1.0f, PlayKind::OneShot},
-        {2, "Theme", "theme-a", 0.5f, 1.25f, PlayKind::Pause},  {2, "Theme", "theme-a", 0.5f, 1.25f, PlayKind::UnPause},
+        {0, "Theme", "theme-a", 0.5f, 1.25f, PlayKind::Play},  {2, "click-2", "click-2", 0.5f, 1.0f, PlayKind::OneShot},
+        {2, "Theme", "theme-a", 0.5f, 1.25f, PlayKind::Pause}, {2, "Theme", "theme-a", 0.5f, 1.25f, PlayKind::UnPause},
         {3, "Theme", "theme-a", 0.5f, 1.25f, PlayKind::Stop},
     };
     const auto& log = engine.audio().playLog();
@@ -265,7 +268,7 @@ TEST(AudioClipLibrary, GivesEveryClipALength) {
 TEST(AudioFieldCodec, ReadsClipsByNameOrWithLength) {
     struct Case {
         std::string json;
-        std::string name;   // the clip read, when it reads
+        std::string name;  // the clip read, when it reads
         float length;
         std::string error;  // a part of the message, "" for success
     };

@@ -93,9 +93,9 @@ TEST(InputScript, CommandsLandOnTheirFrames) {
     std::vector<std::tuple<std::int64_t, K, float>> got;
     for (const auto& e : script.events()) got.emplace_back(e.frame, e.kind, e.position.x);
     const std::vector<std::tuple<std::int64_t, K, float>> want = {
-        {10, K::Down, 100.0f}, {11, K::Move, 125.0f}, {12, K::Move, 150.0f}, {13, K::Move, 175.0f},
-        {14, K::Move, 200.0f}, {15, K::Up, 200.0f},   {17, K::Down, 5.0f},   {18, K::Up, 5.0f},
-        {30, K::KeyDown, 0.0f}, {30, K::KeyDown, 0.0f}, {31, K::KeyUp, 0.0f}, {31, K::KeyUp, 0.0f}};
+        {10, K::Down, 100.0f},  {11, K::Move, 125.0f},  {12, K::Move, 150.0f}, {13, K::Move, 175.0f},
+        {14, K::Move, 200.0f},  {15, K::Up, 200.0f},    {17, K::Down, 5.0f},   {18, K::Up, 5.0f},
+        {30, K::KeyDown, 0.0f}, {30, K::KeyDown, 0.0f}, {31, K::KeyUp, 0.0f},  {31, K::KeyUp, 0.0f}};
     EXPECT_EQ(got, want);
     EXPECT_EQ(script.lastFrame(), 31);
 

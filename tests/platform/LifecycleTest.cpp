@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 using namespace Platform;
 using TestSupport::AddRecorder;
@@ -92,8 +92,7 @@ TEST(Lifecycle, DestructionTakesEffectAtEndOfFrame) {
     // Still updated in the frame it was destroyed in, gone after it.
     EXPECT_EQ(calls, (Calls{"victim.Update", "victimChild.Update", "second.Update", "victim.LateUpdate",
                             "victimChild.LateUpdate", "second.LateUpdate", "victim.OnDisable", "victim.OnDestroy",
-                            "victimChild.OnDisable", "victimChild.OnDestroy", "second.OnDisable",
-                            "second.OnDestroy"}));
+                            "victimChild.OnDisable", "victimChild.OnDestroy", "second.OnDisable", "second.OnDestroy"}));
     EXPECT_EQ(engine.Find("victim"), nullptr);
     EXPECT_EQ(engine.objects().size(), 1u);
 }
@@ -204,8 +203,8 @@ TEST(Lifecycle, TriggerEnterFiresOnceWhenOneSideHasRigidbody) {
     };
     TestSupport::Recorder* mover = makeBox("mover", {-3, 0, 0}, false, true);
     makeBox("goal", {0, 0, 0}, true, false);
-    makeBox("wall", {0, 5, 0}, false, false);    // solid, no trigger: never an enter
-    makeBox("ghost", {0, -5, 0}, true, false);   // trigger without a body near nobody
+    makeBox("wall", {0, 5, 0}, false, false);   // solid, no trigger: never an enter
+    makeBox("ghost", {0, -5, 0}, true, false);  // trigger without a body near nobody
     for (int x = -3; x <= 3; ++x) {
         mover->transform().SetPosition({static_cast<float>(x) * 0.5f, 0, 0});
         engine.Frame(STEP);

@@ -81,8 +81,8 @@ class MathEulerRoundTripTest : public ::testing::TestWithParam<Vector3> {};
 TEST_P(MathEulerRoundTripTest, EulerAnglesRebuildTheSameRotation) {
     const Vector3 e = GetParam();
     const Quaternion q = Math::Euler(e);
-    EXPECT_TRUE(SameRotation(q, Math::AngleAxis(e.y, Math::Up) * Math::AngleAxis(e.x, Math::Right) *
-                                    Math::AngleAxis(e.z, Math::Forward)));
+    EXPECT_TRUE(SameRotation(
+        q, Math::AngleAxis(e.y, Math::Up) * Math::AngleAxis(e.x, Math::Right) * Math::AngleAxis(e.z, Math::Forward)));
 
     const Vector3 back = Math::EulerAngles(q);
     for (float angle : {back.x, back.y, back.z}) {
@@ -94,15 +94,15 @@ TEST_P(MathEulerRoundTripTest, EulerAnglesRebuildTheSameRotation) {
     EXPECT_TRUE(SameRotation(Math::Euler(back), q, 1e-3f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathEulerRoundTripTest,
-    ::testing::Values(Vector3(0.0f, 0.0f, 0.0f), Vector3(10.0f, 20.0f, 30.0f), Vector3(-45.0f, 170.0f, -100.0f),
-                      Vector3(60.0f, -30.0f, 250.0f), Vector3(120.0f, 45.0f, 10.0f), Vector3(45.0f, 400.0f, -30.0f),
-                      Vector3(180.0f, 0.0f, 0.0f), Vector3(0.0f, 180.0f, 180.0f),
-                      // At and near gimbal lock, where yaw and roll share an axis.
-                      Vector3(90.0f, 30.0f, 0.0f), Vector3(90.0f, 0.0f, 45.0f), Vector3(-90.0f, 30.0f, 45.0f),
-                      Vector3(89.9f, 10.0f, 20.0f), Vector3(-89.95f, 200.0f, 70.0f),
-                      Vector3(270.0f, 15.0f, 15.0f)));
+INSTANTIATE_TEST_SUITE_P(Table, MathEulerRoundTripTest,
+                         ::testing::Values(Vector3(0.0f, 0.0f, 0.0f), Vector3(10.0f, 20.0f, 30.0f),
+                                           Vector3(-45.0f, 170.0f, -100.0f), Vector3(60.0f, -30.0f, 250.0f),
+                                           Vector3(120.0f, 45.0f, 10.0f), Vector3(45.0f, 400.0f, -30.0f),
+                                           Vector3(180.0f, 0.0f, 0.0f), Vector3(0.0f, 180.0f, 180.0f),
+                                           // At and near gimbal lock, where yaw and roll share an axis.
+                                           Vector3(90.0f, 30.0f, 0.0f), Vector3(90.0f, 0.0f, 45.0f),
+                                           Vector3(-90.0f, 30.0f, 45.0f), Vector3(89.9f, 10.0f, 20.0f),
+                                           Vector3(-89.95f, 200.0f, 70.0f), Vector3(270.0f, 15.0f, 15.0f)));
 
 // --- look and from-to --------------------------------------------------------
 
@@ -128,13 +128,15 @@ TEST_P(MathLookRotationTest, ForwardGoesAlongAndUpStaysInThePlane) {
     EXPECT_GT(Math::Dot(newUp, c.up), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathLookRotationTest,
-    ::testing::Values(LookCase{Math::Forward, Math::Up}, LookCase{Math::Right, Math::Up}, LookCase{Math::Back, Math::Up},
-                      LookCase{Vector3(1.0f, 2.0f, 3.0f), Math::Up}, LookCase{Vector3(0.0f, -1.0f, 0.01f), Math::Up},
-                      LookCase{Math::Forward, Vector3(1.0f, 1.0f, 0.0f)}, LookCase{Math::Forward, Vector3(0.0f, 3.0f, 4.0f)},
-                      LookCase{Vector3(-2.0f, 0.5f, -1.0f), Math::Right}, LookCase{Math::Up, Math::Up},
-                      LookCase{Math::Down, Math::Up}));
+INSTANTIATE_TEST_SUITE_P(Table, MathLookRotationTest,
+                         ::testing::Values(LookCase{Math::Forward, Math::Up}, LookCase{Math::Right, Math::Up},
+                                           LookCase{Math::Back, Math::Up},
+                                           LookCase{Vector3(1.0f, 2.0f, 3.0f), Math::Up},
+                                           LookCase{Vector3(0.0f, -1.0f, 0.01f), Math::Up},
+                                           LookCase{Math::Forward, Vector3(1.0f, 1.0f, 0.0f)},
+                                           LookCase{Math::Forward, Vector3(0.0f, 3.0f, 4.0f)},
+                                           LookCase{Vector3(-2.0f, 0.5f, -1.0f), Math::Right},
+                                           LookCase{Math::Up, Math::Up}, LookCase{Math::Down, Math::Up}));
 
 TEST(MathTest, LookRotationOfNothingIsIdentity) {
     EXPECT_TRUE(SameRotation(Math::LookRotation(Math::Zero, Math::Up), Math::Identity()));
@@ -154,12 +156,13 @@ TEST_P(MathFromToRotationTest, CarriesFromOntoToByTheShortestTurn) {
     EXPECT_NEAR(Math::Angle(q, Math::Identity()), Math::Angle(c.from, c.to), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathFromToRotationTest,
-    ::testing::Values(FromToCase{Math::Forward, Math::Right}, FromToCase{Math::Up, Vector3(0.0f, 0.0f, 7.0f)},
-                      FromToCase{Vector3(1.0f, 2.0f, 3.0f), Vector3(-3.0f, 0.5f, 1.0f)},
-                      FromToCase{Math::Right, Math::Right}, FromToCase{Math::Forward, Math::Back},
-                      FromToCase{Math::Up, Math::Down}, FromToCase{Vector3(1.0f, 1.0f, 0.0f), Vector3(-1.0f, -1.0f, 0.0f)}));
+INSTANTIATE_TEST_SUITE_P(Table, MathFromToRotationTest,
+                         ::testing::Values(FromToCase{Math::Forward, Math::Right},
+                                           FromToCase{Math::Up, Vector3(0.0f, 0.0f, 7.0f)},
+                                           FromToCase{Vector3(1.0f, 2.0f, 3.0f), Vector3(-3.0f, 0.5f, 1.0f)},
+                                           FromToCase{Math::Right, Math::Right}, FromToCase{Math::Forward, Math::Back},
+                                           FromToCase{Math::Up, Math::Down},
+                                           FromToCase{Vector3(1.0f, 1.0f, 0.0f), Vector3(-1.0f, -1.0f, 0.0f)}));
 
 TEST(MathTest, FromToRotationWithAZeroVectorIsIdentity) {
     EXPECT_TRUE(SameRotation(Math::FromToRotation(Math::Zero, Math::Up), Math::Identity()));
@@ -173,10 +176,13 @@ TEST(MathTest, RoundHalfEvenTable) {
         float in;
         float out;
     };
-    const std::vector<Case> cases{{0.5f, 0.0f},   {1.5f, 2.0f},     {2.5f, 2.0f},   {3.5f, 4.0f},
-                                  {-0.5f, -0.0f}, {-1.5f, -2.0f},   {-2.5f, -2.0f}, {2.4999f, 2.0f},
-                                  {2.5001f, 3.0f}, {-0.4f, -0.0f},  {0.49999997f, 0.0f},
-                                  {7.0f, 7.0f},   {-3.0f, -3.0f},   {8388609.0f, 8388609.0f}};
+    const std::vector<Case> cases{{0.5f, 0.0f},        {1.5f, 2.0f},
+                                  {2.5f, 2.0f},        {3.5f, 4.0f},
+                                  {-0.5f, -0.0f},      {-1.5f, -2.0f},
+                                  {-2.5f, -2.0f},      {2.4999f, 2.0f},
+                                  {2.5001f, 3.0f},     {-0.4f, -0.0f},
+                                  {0.49999997f, 0.0f}, {7.0f, 7.0f},
+                                  {-3.0f, -3.0f},      {8388609.0f, 8388609.0f}};
     for (const Case& c : cases) {
         const float r = Math::RoundHalfEven(c.in);
         EXPECT_EQ(r, c.out) << c.in;
@@ -209,8 +215,9 @@ TEST(MathTest, InverseLerpTable) {
         float v;
         float expected;
     };
-    for (const Case& c : {Case{0.0f, 10.0f, 5.0f, 0.5f}, Case{0.0f, 10.0f, -5.0f, 0.0f}, Case{0.0f, 10.0f, 15.0f, 1.0f},
-                          Case{10.0f, 0.0f, 2.5f, 0.75f}, Case{3.0f, 3.0f, 3.0f, 0.0f}, Case{3.0f, 3.0f, 100.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{0.0f, 10.0f, 5.0f, 0.5f}, Case{0.0f, 10.0f, -5.0f, 0.0f}, Case{0.0f, 10.0f, 15.0f, 1.0f},
+          Case{10.0f, 0.0f, 2.5f, 0.75f}, Case{3.0f, 3.0f, 3.0f, 0.0f}, Case{3.0f, 3.0f, 100.0f, 0.0f}}) {
         EXPECT_FLOAT_EQ(Math::InverseLerp(c.a, c.b, c.v), c.expected) << c.a << " " << c.b << " " << c.v;
     }
 }
@@ -221,10 +228,10 @@ TEST(MathTest, DeltaAngleIsTheShortestSignedDifference) {
         float target;
         float expected;
     };
-    for (const Case& c : {Case{0.0f, 90.0f, 90.0f}, Case{0.0f, 270.0f, -90.0f}, Case{350.0f, 10.0f, 20.0f},
-                          Case{10.0f, 350.0f, -20.0f}, Case{0.0f, 180.0f, 180.0f}, Case{0.0f, -180.0f, 180.0f},
-                          Case{720.0f, 0.0f, 0.0f}, Case{0.0f, 540.0f, 180.0f}, Case{-30.0f, 30.0f, 60.0f},
-                          Case{0.0f, -1e-5f, -1e-5f}}) {
+    for (const Case& c :
+         {Case{0.0f, 90.0f, 90.0f}, Case{0.0f, 270.0f, -90.0f}, Case{350.0f, 10.0f, 20.0f}, Case{10.0f, 350.0f, -20.0f},
+          Case{0.0f, 180.0f, 180.0f}, Case{0.0f, -180.0f, 180.0f}, Case{720.0f, 0.0f, 0.0f}, Case{0.0f, 540.0f, 180.0f},
+          Case{-30.0f, 30.0f, 60.0f}, Case{0.0f, -1e-5f, -1e-5f}}) {
         const float d = Math::DeltaAngle(c.current, c.target);
         EXPECT_NEAR(d, c.expected, 1e-4f) << c.current << " -> " << c.target;
         EXPECT_GT(d, -180.0f);
@@ -256,11 +263,11 @@ TEST(MathTest, AngleBetweenVectorsTable) {
         Vector3 b;
         float degrees;
     };
-    for (const Case& c : {Case{Math::Right, Math::Up, 90.0f}, Case{Math::Forward, Math::Back, 180.0f},
-                          Case{Vector3(1.0f, 1.0f, 0.0f), Math::Right, 45.0f},
-                          Case{Vector3(0.0f, 3.0f, 0.0f), Vector3(0.0f, 0.5f, 0.5f), 45.0f},
-                          Case{Vector3(2.0f, 3.0f, 4.0f), Vector3(4.0f, 6.0f, 8.0f), 0.0f},
-                          Case{Math::Zero, Math::Up, 0.0f}}) {
+    for (const Case& c :
+         {Case{Math::Right, Math::Up, 90.0f}, Case{Math::Forward, Math::Back, 180.0f},
+          Case{Vector3(1.0f, 1.0f, 0.0f), Math::Right, 45.0f},
+          Case{Vector3(0.0f, 3.0f, 0.0f), Vector3(0.0f, 0.5f, 0.5f), 45.0f},
+          Case{Vector3(2.0f, 3.0f, 4.0f), Vector3(4.0f, 6.0f, 8.0f), 0.0f}, Case{Math::Zero, Math::Up, 0.0f}}) {
         EXPECT_NEAR(Math::Angle(c.a, c.b), c.degrees, 0.05f);
         EXPECT_NEAR(Math::Angle(c.b, c.a), c.degrees, 0.05f);
     }

@@ -83,8 +83,7 @@ bool MatchesOneOf(const Vector3& normal, const std::vector<Vector3>& allowed) {
 
 TEST(OrientedBoxRay, GridContactsAreExactInEveryPlacement) {
     for (const Placement& placement : GridPlacements()) {
-        const OrientedBox cube =
-            UnitCube(Vector3{0.5f, 0.5f, 0.5f} + placement.offset, placement.cubeRotation);
+        const OrientedBox cube = UnitCube(Vector3{0.5f, 0.5f, 0.5f} + placement.offset, placement.cubeRotation);
         for (const RayCase& c : CubeRayCases()) {
             SCOPED_TRACE(placement.name + " / " + c.name);
             const Vector3 origin = c.origin + placement.offset;
@@ -176,8 +175,7 @@ TEST(OrientedBoxRay, ArbitraryRotationsMissFromOutsideFacesAndFromInside) {
         if (Math::Dot(away, normal) < 0.05f) away = glm::normalize(away + normal * 2.0f);
         RayBoxHit hit;
         // Beyond a face plane and moving away from it, the box is out of reach.
-        EXPECT_FALSE(RaycastBox(r.frame, point + normal * random.Range(0.01f, 3.0f), away, 100.0f, hit))
-            << i;
+        EXPECT_FALSE(RaycastBox(r.frame, point + normal * random.Range(0.01f, 3.0f), away, 100.0f, hit)) << i;
         Vector3 inside = r.frame.center;
         for (int k = 0; k < 3; ++k) {
             inside += r.frame.axes[k] * (random.Range(-0.9f, 0.9f) * r.frame.halfExtents[k]);
@@ -195,8 +193,7 @@ struct PairCase {
     bool overlaps;
 };
 
-OrientedBox Box(const Vector3& center, const Vector3& halfExtents,
-                const Quaternion& rotation = Math::Identity()) {
+OrientedBox Box(const Vector3& center, const Vector3& halfExtents, const Quaternion& rotation = Math::Identity()) {
     return OrientedBox{center, rotation, halfExtents};
 }
 
@@ -221,20 +218,15 @@ std::vector<PairCase> BoxPairCases() {
         {"nodeProbeAboveFace", Box(Math::Zero, half), Box({0, 0.602f, 0}, node), false},
         {"contained", Box(Math::Zero, half), Box({0.1f, -0.2f, 0.1f}, node), true},
         {"turnedEdgeOnFace", Box(Math::Zero, half), Box({0.5f + ROOT_HALF, 0, 0}, half, turnY), true},
-        {"turnedEdgeOffFace", Box(Math::Zero, half), Box({0.501f + ROOT_HALF, 0, 0}, half, turnY),
-         false},
+        {"turnedEdgeOffFace", Box(Math::Zero, half), Box({0.501f + ROOT_HALF, 0, 0}, half, turnY), false},
         // Only the cross product of the two edges can separate these.
         {"crossedEdgesTouch", Box(Math::Zero, half, turnZ), Box({0, edgeReach, 0}, half, turnX), true},
-        {"crossedEdgesApart", Box(Math::Zero, half, turnZ), Box({0, edgeReach + 1e-3f, 0}, half, turnX),
-         false},
+        {"crossedEdgesApart", Box(Math::Zero, half, turnZ), Box({0, edgeReach + 1e-3f, 0}, half, turnX), false},
         // Equally turned boxes have parallel edges, whose cross products vanish.
         {"parallelFacesTouch", Box(Math::Zero, slab, odd), Box(odd * Vector3{1, 0, 0}, slab, odd), true},
-        {"parallelFacesApart", Box(Math::Zero, slab, odd), Box(odd * Vector3{1.001f, 0, 0}, slab, odd),
-         false},
-        {"parallelEdgesTouch", Box(Math::Zero, slab, odd), Box(odd * Vector3{1, 0.6f, 0}, slab, odd),
-         true},
-        {"parallelEdgesApart", Box(Math::Zero, slab, odd),
-         Box(odd * Vector3{1, 0.601f, 0}, slab, odd), false},
+        {"parallelFacesApart", Box(Math::Zero, slab, odd), Box(odd * Vector3{1.001f, 0, 0}, slab, odd), false},
+        {"parallelEdgesTouch", Box(Math::Zero, slab, odd), Box(odd * Vector3{1, 0.6f, 0}, slab, odd), true},
+        {"parallelEdgesApart", Box(Math::Zero, slab, odd), Box(odd * Vector3{1, 0.601f, 0}, slab, odd), false},
     };
 }
 
@@ -339,8 +331,7 @@ TEST(OrientedBoxOverlap, SpheresTouchOrMissInEveryPlacement) {
     for (const RigidMotion& motion : RigidMotions()) {
         for (const SphereCase& c : SphereCases()) {
             SCOPED_TRACE(motion.name + " / " + c.name);
-            EXPECT_EQ(SphereOverlapsBox(motion.Point(c.center), c.radius, motion.Apply(c.box)),
-                      c.overlaps);
+            EXPECT_EQ(SphereOverlapsBox(motion.Point(c.center), c.radius, motion.Apply(c.box)), c.overlaps);
         }
     }
 }

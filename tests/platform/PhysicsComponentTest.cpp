@@ -28,8 +28,8 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 const Vector3 DOWN{0.0f, -1.0f, 0.0f};
 
 // The collider the ray from ten units above the point hits going down, or null.
-BoxCollider* ColliderBelow(Engine& engine, const Vector3& point,
-                           QueryTriggers triggers = QueryTriggers::UseGlobal, RaycastHit* out = nullptr) {
+BoxCollider* ColliderBelow(Engine& engine, const Vector3& point, QueryTriggers triggers = QueryTriggers::UseGlobal,
+                           RaycastHit* out = nullptr) {
     RaycastHit hit;
     if (!engine.physics().Raycast(point + Vector3{0, 10, 0}, DOWN, hit, INF, LayerMask::AllLayers, triggers)) {
         return nullptr;
@@ -58,18 +58,38 @@ struct FollowCase {
 
 std::vector<FollowCase> FollowCases() {
     return {
-        {"moved", [](GameObject& o, GameObject&, BoxCollider&) { o.transform().SetPosition({5, 0, 0}); }, {5, 0, 0},
+        {"moved",
+         [](GameObject& o, GameObject&, BoxCollider&) {
+             o.transform().SetPosition({5, 0, 0});
+         },
+         {5, 0, 0},
          {2.0f, 0.5f, 0.5f}},
         // Right turns into back under a quarter turn about up.
-        {"turned", [](GameObject& o, GameObject&, BoxCollider&) { o.transform().SetRotation(Math::AngleAxis(90, Math::Up)); },
-         {1, 0, 0}, {0.5f, 0.5f, 2.0f}},
-        {"scaled", [](GameObject& o, GameObject&, BoxCollider&) { o.transform().SetLocalScale({3, 1, 2}); }, {1, 0, 0},
+        {"turned",
+         [](GameObject& o, GameObject&, BoxCollider&) { o.transform().SetRotation(Math::AngleAxis(90, Math::Up)); },
+         {1, 0, 0},
+         {0.5f, 0.5f, 2.0f}},
+        {"scaled",
+         [](GameObject& o, GameObject&, BoxCollider&) {
+             o.transform().SetLocalScale({3, 1, 2});
+         },
+         {1, 0, 0},
          {6.0f, 0.5f, 1.0f}},
-        {"parentMoved", [](GameObject&, GameObject& p, BoxCollider&) { p.transform().SetPosition({0, 0, 10}); }, {1, 0, 10},
+        {"parentMoved",
+         [](GameObject&, GameObject& p, BoxCollider&) {
+             p.transform().SetPosition({0, 0, 10});
+         },
+         {1, 0, 10},
          {2.0f, 0.5f, 0.5f}},
-        {"parentTurned", [](GameObject&, GameObject& p, BoxCollider&) { p.transform().SetRotation(Math::AngleAxis(90, Math::Up)); },
-         {0, 0, -1}, {0.5f, 0.5f, 2.0f}},
-        {"parentScaled", [](GameObject&, GameObject& p, BoxCollider&) { p.transform().SetLocalScale({2, 2, 2}); }, {2, 0, 0},
+        {"parentTurned",
+         [](GameObject&, GameObject& p, BoxCollider&) { p.transform().SetRotation(Math::AngleAxis(90, Math::Up)); },
+         {0, 0, -1},
+         {0.5f, 0.5f, 2.0f}},
+        {"parentScaled",
+         [](GameObject&, GameObject& p, BoxCollider&) {
+             p.transform().SetLocalScale({2, 2, 2});
+         },
+         {2, 0, 0},
          {4.0f, 1.0f, 1.0f}},
         {"reparented",
          [](GameObject& o, GameObject&, BoxCollider&) {
@@ -77,13 +97,15 @@ std::vector<FollowCase> FollowCases() {
              other->transform().SetPosition({-5, 3, 0});
              o.transform().SetParent(&other->transform(), false);
          },
-         {-4, 3, 0}, {2.0f, 0.5f, 0.5f}},
+         {-4, 3, 0},
+         {2.0f, 0.5f, 0.5f}},
         {"centerOffset",
          [](GameObject&, GameObject&, BoxCollider& box) {
              box.center = {0, 2, 0};
              box.Refresh();
          },
-         {1, 2, 0}, {2.0f, 0.5f, 0.5f}},
+         {1, 2, 0},
+         {2.0f, 0.5f, 0.5f}},
         // The centre offset turns and scales with the object.
         {"centerOffsetTurnedAndScaled",
          [](GameObject& o, GameObject&, BoxCollider& box) {
@@ -92,7 +114,8 @@ std::vector<FollowCase> FollowCases() {
              o.transform().SetRotation(Math::AngleAxis(90, Math::Up));
              o.transform().SetLocalScale({2, 2, 2});
          },
-         {1, 0, -2}, {1.0f, 1.0f, 4.0f}},
+         {1, 0, -2},
+         {1.0f, 1.0f, 4.0f}},
     };
 }
 
@@ -194,8 +217,7 @@ std::vector<LeaveCase> LeaveCases() {
          [](GameObject& o, GameObject&, BoxCollider&) { o.SetActive(true); }},
         {"parentInactive", [](Engine&, GameObject&, GameObject& p, BoxCollider&) { p.SetActive(false); },
          [](GameObject&, GameObject& p, BoxCollider&) { p.SetActive(true); }},
-        {"componentDisabled",
-         [](Engine&, GameObject&, GameObject&, BoxCollider& box) { box.SetEnabled(false); },
+        {"componentDisabled", [](Engine&, GameObject&, GameObject&, BoxCollider& box) { box.SetEnabled(false); },
          [](GameObject&, GameObject&, BoxCollider& box) { box.SetEnabled(true); }},
         {"objectDestroyed",
          [](Engine& e, GameObject& o, GameObject&, BoxCollider&) {
@@ -215,7 +237,9 @@ std::vector<LeaveCase> LeaveCases() {
              e.Frame(STEP);
          },
          {}},
-        {"destroyedImmediately", [](Engine& e, GameObject& o, GameObject&, BoxCollider&) { e.DestroyImmediate(o); }, {}},
+        {"destroyedImmediately",
+         [](Engine& e, GameObject& o, GameObject&, BoxCollider&) { e.DestroyImmediate(o); },
+         {}},
     };
 }
 
@@ -303,8 +327,7 @@ TEST(PhysicsComponent, OverlapsListCollidersInCreationOrder) {
     EXPECT_EQ(engine.physics().OverlapBox({0.5f, 0, 0}, {0.1f, 0.1f, 0.1f}),
               (std::vector<BoxCollider*>{created[2], created[3]}));
     // Turned a quarter about up, a box long in x reaches along z instead.
-    EXPECT_EQ(engine.physics().OverlapBox({0, 0, 2.9f}, {3.0f, 0.1f, 0.1f}),
-              (std::vector<BoxCollider*>{}));
+    EXPECT_EQ(engine.physics().OverlapBox({0, 0, 2.9f}, {3.0f, 0.1f, 0.1f}), (std::vector<BoxCollider*>{}));
     EXPECT_EQ(engine.physics().OverlapBox({0, 0, 2.9f}, {3.0f, 0.1f, 0.1f}, Math::AngleAxis(90, Math::Up)),
               (std::vector<BoxCollider*>{created[2]}));
 }

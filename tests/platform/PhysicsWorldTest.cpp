@@ -88,8 +88,7 @@ std::vector<int> Indices(const std::vector<void*>& owners) {
     return out;
 }
 
-std::vector<int> BoxOwners(const PhysicsWorld& world, const OrientedBox& box,
-                           std::uint32_t mask = LayerMask::AllLayers,
+std::vector<int> BoxOwners(const PhysicsWorld& world, const OrientedBox& box, std::uint32_t mask = LayerMask::AllLayers,
                            QueryTriggers triggers = QueryTriggers::UseGlobal) {
     std::vector<void*> owners;
     world.OverlapBox(box, owners, mask, triggers);
@@ -175,8 +174,7 @@ TEST(PhysicsWorldRay, NearestOfSeveralCollidersGivesPointNormalDistanceAndOwner)
         if (owner == NO_HIT) continue;
         const Vector3 unit = glm::normalize(c.ray.direction);
         EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
-        EXPECT_LT(glm::length(hit.point - (c.ray.origin + unit * c.distance)), 1e-5f)
-            << Describe(hit.point);
+        EXPECT_LT(glm::length(hit.point - (c.ray.origin + unit * c.distance)), 1e-5f) << Describe(hit.point);
         EXPECT_TRUE(MatchesOneOf(hit.normal, c.normals)) << Describe(hit.normal);
         EXPECT_TRUE(world.IsValid(hit.handle));
         EXPECT_EQ(world.Get(hit.handle).owner, hit.owner);
@@ -294,15 +292,14 @@ TEST(PhysicsWorldRay, GrazingContactsOnAUnitGridAndTiesByRegistration) {
                 AddBox(world, Block(corners[block] + placement.offset), order[i]);
             }
             for (const GrazeCase& c : GrazeCases(placement.missGap)) {
-                SCOPED_TRACE(placement.name + " / order starting " + std::to_string(order[0]) + " / " +
-                             c.name);
+                SCOPED_TRACE(placement.name + " / order starting " + std::to_string(order[0]) + " / " + c.name);
                 int expected = NO_HIT;
                 for (const Vector3& corner : c.tied) {
                     const auto it = std::find(corners.begin(), corners.end(), corner);
                     ASSERT_NE(it, corners.end());
                     const int block = static_cast<int>(it - corners.begin());
-                    if (expected == NO_HIT || rank[static_cast<std::size_t>(block)] <
-                                                  rank[static_cast<std::size_t>(expected)]) {
+                    if (expected == NO_HIT ||
+                        rank[static_cast<std::size_t>(block)] < rank[static_cast<std::size_t>(expected)]) {
                         expected = block;
                     }
                 }
@@ -429,8 +426,8 @@ TEST(PhysicsWorldLayers, LayerOutsideTheRangeMatchesNoMask) {
     const std::vector<int> badLayers = {-1, 32, 33, 40};
     std::vector<Handle> handles;
     for (std::size_t i = 0; i < badLayers.size(); ++i) {
-        handles.push_back(AddBox(world, UnitCube({2.0f * static_cast<float>(i + 1), 0, 0}),
-                                 static_cast<int>(i), {badLayers[i]}));
+        handles.push_back(
+            AddBox(world, UnitCube({2.0f * static_cast<float>(i + 1), 0, 0}), static_cast<int>(i), {badLayers[i]}));
     }
     AddBox(world, UnitCube({20, 0, 0}), 9, {8});
     const OrientedBox everything{{10, 0, 0}, Math::Identity(), {11, 1, 1}};
@@ -438,8 +435,7 @@ TEST(PhysicsWorldLayers, LayerOutsideTheRangeMatchesNoMask) {
         SCOPED_TRACE(mask);
         const int expected = (mask & LayerMask::Bit(8)) != 0 ? 9 : NO_HIT;
         EXPECT_EQ(RayOwner(world, {{0, 0, 0}, X, INF, mask}), expected);
-        const std::vector<int> expectedOverlaps =
-            expected == NO_HIT ? std::vector<int>{} : std::vector<int>{expected};
+        const std::vector<int> expectedOverlaps = expected == NO_HIT ? std::vector<int>{} : std::vector<int>{expected};
         EXPECT_EQ(BoxOwners(world, everything, mask), expectedOverlaps);
     }
     // Moving a collider onto a real layer makes it visible, and back off hides it.
@@ -464,15 +460,14 @@ TEST(PhysicsWorldTriggers, QueryTriggersAndTheGlobalDefaultDecideWhetherTriggers
         bool seesTrigger;
     };
     const std::vector<Case> cases = {
-        {true, QueryTriggers::UseGlobal, true},  {false, QueryTriggers::UseGlobal, false},
-        {true, QueryTriggers::Ignore, false},    {false, QueryTriggers::Ignore, false},
-        {true, QueryTriggers::Collide, true},    {false, QueryTriggers::Collide, true},
+        {true, QueryTriggers::UseGlobal, true}, {false, QueryTriggers::UseGlobal, false},
+        {true, QueryTriggers::Ignore, false},   {false, QueryTriggers::Ignore, false},
+        {true, QueryTriggers::Collide, true},   {false, QueryTriggers::Collide, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.global) + " / " + std::to_string(static_cast<int>(c.mode)));
         world.queriesHitTriggers = c.global;
-        const std::vector<int> overlaps =
-            c.seesTrigger ? std::vector<int>{trigger, solid} : std::vector<int>{solid};
+        const std::vector<int> overlaps = c.seesTrigger ? std::vector<int>{trigger, solid} : std::vector<int>{solid};
         EXPECT_EQ(RayOwner(world, {{0, 0, 0}, X, INF, ~0u, c.mode}), c.seesTrigger ? trigger : solid);
         EXPECT_EQ(BoxOwners(world, both, ~0u, c.mode), overlaps);
         EXPECT_EQ(SphereOwners(world, {3, 0, 0}, 1.0f, ~0u, c.mode), overlaps);
@@ -485,15 +480,15 @@ TEST(PhysicsWorldTriggers, QueryTriggersAndTheGlobalDefaultDecideWhetherTriggers
 TEST(PhysicsWorldTriggers, PairsAreReportedOncePerContactInRegistrationOrder) {
     PhysicsWorld world;
     const Extra trigger{0, true};
-    AddBox(world, UnitCube({0, 0, 0}), 0);                                  // solid
-    AddBox(world, UnitCube({1, 0, 0}), 1, trigger);                         // touches 0 by a face
-    AddBox(world, UnitCube({0.5f, 0.5f, 0}), 2, trigger);                   // overlaps 0 and 1
-    AddBox(world, UnitCube({10, 0, 0}), 3);                                 // solid
-    AddBox(world, UnitCube({10.5f, 0, 0}), 4);                              // solid on solid: no pair
-    AddBox(world, UnitCube({0, 0, 0.5f}), 5, {0, true, false});             // disabled trigger
-    AddBox(world, UnitCube({10.2f, 0, 0}), 6, {33, true});                  // layers play no part
-    AddBox(world, UnitCube({1, 1.001f, 0}), 7, trigger);                    // a hair off 1, over 2
-    AddBox(world, UnitCube({-5, 0, 0}), 8, trigger);                        // alone
+    AddBox(world, UnitCube({0, 0, 0}), 0);                       // solid
+    AddBox(world, UnitCube({1, 0, 0}), 1, trigger);              // touches 0 by a face
+    AddBox(world, UnitCube({0.5f, 0.5f, 0}), 2, trigger);        // overlaps 0 and 1
+    AddBox(world, UnitCube({10, 0, 0}), 3);                      // solid
+    AddBox(world, UnitCube({10.5f, 0, 0}), 4);                   // solid on solid: no pair
+    AddBox(world, UnitCube({0, 0, 0.5f}), 5, {0, true, false});  // disabled trigger
+    AddBox(world, UnitCube({10.2f, 0, 0}), 6, {33, true});       // layers play no part
+    AddBox(world, UnitCube({1, 1.001f, 0}), 7, trigger);         // a hair off 1, over 2
+    AddBox(world, UnitCube({-5, 0, 0}), 8, trigger);             // alone
     const std::vector<std::pair<int, int>> expected = {{0, 1}, {0, 2}, {1, 2}, {2, 7}, {3, 6}, {4, 6}};
     EXPECT_EQ(TriggerPairs(world), expected);
 }
@@ -721,8 +716,7 @@ TEST(PhysicsWorldColliders, OversizedCollidersAreStillFound) {
 TEST(PhysicsWorldColliders, FarFromTheOriginCollidersAreFoundWhereTheyAre) {
     // Beyond a couple of million units the grid gives up and keeps colliders on
     // its list of large ones; the answers must not change.
-    const std::vector<Vector3> places = {
-        {1e4f, -2e3f, 5e4f}, {1e5f, 0, -1e5f}, {-1.5e6f, 300, 2e6f}, {3e6f, 0, -3e6f}};
+    const std::vector<Vector3> places = {{1e4f, -2e3f, 5e4f}, {1e5f, 0, -1e5f}, {-1.5e6f, 300, 2e6f}, {3e6f, 0, -3e6f}};
     for (const Vector3& place : places) {
         SCOPED_TRACE(Describe(place));
         PhysicsWorld world;
@@ -809,8 +803,7 @@ public:
         return out;
     }
 
-    std::vector<int> OverlapSphere(const Vector3& center, float radius, std::uint32_t mask,
-                                   QueryTriggers mode) const {
+    std::vector<int> OverlapSphere(const Vector3& center, float radius, std::uint32_t mask, QueryTriggers mode) const {
         std::vector<int> out;
         for (const Entry& e : entries) {
             if (Accepts(e, mask, mode) && SphereOverlapsBox(center, radius, MakeFrame(e.box))) {
@@ -875,9 +868,7 @@ private:
     int nextOwner = 0;
 
     Vector3 GridPoint(float step) {
-        const auto coordinate = [&] {
-            return std::round(random.Range(-EXTENT, EXTENT) / step) * step;
-        };
+        const auto coordinate = [&] { return std::round(random.Range(-EXTENT, EXTENT) / step) * step; };
         return Vector3{coordinate(), coordinate(), coordinate()} + offset;
     }
 
@@ -910,16 +901,19 @@ private:
 
     std::uint32_t RandomMask() {
         switch (random.Int(0, 5)) {
-            case 0: return LayerMask::GetMask({"Character"});
-            case 1: return LayerMask::GetMask({"Default", "PhysicsObject"});
-            case 2: return static_cast<std::uint32_t>(random.Next());
-            default: return LayerMask::AllLayers;
+            case 0:
+                return LayerMask::GetMask({"Character"});
+            case 1:
+                return LayerMask::GetMask({"Default", "PhysicsObject"});
+            case 2:
+                return static_cast<std::uint32_t>(random.Next());
+            default:
+                return LayerMask::AllLayers;
         }
     }
 
     QueryTriggers RandomMode() {
-        static const QueryTriggers MODES[] = {QueryTriggers::UseGlobal, QueryTriggers::Ignore,
-                                              QueryTriggers::Collide};
+        static const QueryTriggers MODES[] = {QueryTriggers::UseGlobal, QueryTriggers::Ignore, QueryTriggers::Collide};
         return MODES[random.Int(0, 2)];
     }
 
@@ -1056,8 +1050,8 @@ private:
             glm::length(expected.point - actual.point) > slack ||
             glm::length(expected.normal - actual.normal) > 1e-5f) {
             Record(iteration, ray + " hit differs: distance " + std::to_string(actual.distance) + " vs " +
-                                  std::to_string(expected.distance) + ", normal " + Describe(actual.normal) +
-                                  " vs " + Describe(expected.normal));
+                                  std::to_string(expected.distance) + ", normal " + Describe(actual.normal) + " vs " +
+                                  Describe(expected.normal));
         }
     }
 

@@ -44,7 +44,9 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    Preferences Open() { return Preferences(file, [this](const std::string& m) { reports.push_back(m); }); }
+    Preferences Open() {
+        return Preferences(file, [this](const std::string& m) { reports.push_back(m); });
+    }
 
     static void WriteRaw(const fs::path& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -174,12 +176,10 @@ TEST_P(PreferencesCorruptFileTest, ReadsAsEmptyReportsOnceAndNextSetRepairs) {
 INSTANTIATE_TEST_SUITE_P(
     Junk, PreferencesCorruptFileTest,
     ::testing::Values(
-        CorruptCase{"Empty", ""}, CorruptCase{"OpenBrace", "{"},
-        CorruptCase{"Truncated", "{\n  \"A\": 1,\n  \"B\": 2"},
+        CorruptCase{"Empty", ""}, CorruptCase{"OpenBrace", "{"}, CorruptCase{"Truncated", "{\n  \"A\": 1,\n  \"B\": 2"},
         CorruptCase{"Binary", std::string("\x00\xff\xfe\x01{\"A\":1}\x00", 12)},
-        CorruptCase{"InvalidUtf8Key", "{\"A\": 1, \"\xff\xfe\": 2}"},
-        CorruptCase{"TrailingGarbage", "{\"A\": 1} x"}, CorruptCase{"Array", "[1, 2]"},
-        CorruptCase{"BareNumber", "7"}, CorruptCase{"Float", "{\"A\": 1.5}"},
+        CorruptCase{"InvalidUtf8Key", "{\"A\": 1, \"\xff\xfe\": 2}"}, CorruptCase{"TrailingGarbage", "{\"A\": 1} x"},
+        CorruptCase{"Array", "[1, 2]"}, CorruptCase{"BareNumber", "7"}, CorruptCase{"Float", "{\"A\": 1.5}"},
         CorruptCase{"WholeFloat", "{\"A\": 7.0}"}, CorruptCase{"String", "{\"A\": \"7\"}"},
         CorruptCase{"Bool", "{\"A\": true}"}, CorruptCase{"Null", "{\"A\": null}"},
         CorruptCase{"Nested", "{\"A\": {\"B\": 1}}"}, CorruptCase{"MixedGoodAndBad", "{\"A\": 1, \"C\": \"x\"}"},

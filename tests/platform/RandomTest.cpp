@@ -82,7 +82,8 @@ TEST_P(RandomIntRangeTest, StaysInsideHalfOpenRange) {
 INSTANTIATE_TEST_SUITE_P(
     Bounds, RandomIntRangeTest,
     ::testing::Values(IntRangeCase{0, 1}, IntRangeCase{0, 2}, IntRangeCase{-5, 5}, IntRangeCase{7, 7},
-                      IntRangeCase{7, 3}, IntRangeCase{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+                      IntRangeCase{7, 3},
+                      IntRangeCase{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
                       IntRangeCase{std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()},
                       IntRangeCase{std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 3},
                       IntRangeCase{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}));
@@ -118,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FloatRangeCase{0.0f, 1.0f}, FloatRangeCase{-1.0f, 1.0f}, FloatRangeCase{5.0f, 5.0f},
                       FloatRangeCase{3.0f, -2.0f}, FloatRangeCase{-0.1f, 0.7f},
                       FloatRangeCase{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
-                      FloatRangeCase{0.0f, std::numeric_limits<float>::denorm_min()},
-                      FloatRangeCase{1e7f, 1e7f + 1.0f}, FloatRangeCase{-1e-30f, 1e-30f}));
+                      FloatRangeCase{0.0f, std::numeric_limits<float>::denorm_min()}, FloatRangeCase{1e7f, 1e7f + 1.0f},
+                      FloatRangeCase{-1e-30f, 1e-30f}));
 
 TEST(RandomTest, ClosedFloatRangeProducesBothBounds) {
     // With the bounds one step apart, a closed range must yield each of them.

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 using namespace Platform;
 
@@ -55,9 +55,9 @@ struct SceneFileTest : ::testing::Test {
 
     void SetUp() override {
         engine.registry().Register<Probe>("Probe");
-        dir = std::filesystem::temp_directory_path() /
-              ("plenara-scenefile-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("plenara-scenefile-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "templates");
         engine.SetContentDir(dir);
     }
@@ -117,7 +117,8 @@ TEST_F(SceneFileTest, FaultsNameTheSourceAndPlace) {
     };
     const Case cases[] = {
         {"{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "test.json: line 2, column 16: syntax error"},
-        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "test.json: /objects/0/components/0/type: unknown component type 'Nope'"},
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+         "test.json: /objects/0/components/0/type: unknown component type 'Nope'"},
         {R"({"objects": [{"components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
          "test.json: /objects/0/components/0/fields/speed: expected a number, got a string"},
         {R"({"objects": [{"components": [{"type": "Probe", "fields": {"sped": 1}}]}]})",
@@ -130,7 +131,8 @@ TEST_F(SceneFileTest, FaultsNameTheSourceAndPlace) {
          "test.json: /objects/0/components/0/fields/target: no object at path 'Missing'"},
         {R"({"objects": [{"components": [{"type": "Probe", "fields": {"count": 1.5}}]}]})",
          "test.json: /objects/0/components/0/fields/count: expected an integer, got a number"},
-        {R"({"objects": [{"template": "Absent"}]})", "test.json: /objects/0/template: could not create template 'Absent'"},
+        {R"({"objects": [{"template": "Absent"}]})",
+         "test.json: /objects/0/template: could not create template 'Absent'"},
         {R"([1, 2])", "test.json: /: a scene document is a JSON object"},
     };
     for (const Case& c : cases) {

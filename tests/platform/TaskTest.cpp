@@ -86,8 +86,8 @@ TEST_F(TaskTest, SecondsWaitResumesOnFirstFrameReachingIt) {
         std::string resumed;
     };
     // 0.5 s at 60 fps is 30 frames of 1/60 s; a zero wait still waits a frame.
-    for (const Case& c : {Case{0.5f, "resumed@30"}, Case{0.0f, "resumed@1"}, Case{0.1f, "resumed@6"},
-                          Case{0.101f, "resumed@7"}}) {
+    for (const Case& c :
+         {Case{0.5f, "resumed@30"}, Case{0.0f, "resumed@1"}, Case{0.1f, "resumed@6"}, Case{0.101f, "resumed@7"}}) {
         Engine e;
         Host* h = e.CreateObject("h")->AddComponent<Host>();
         h->StartCoroutine(h->WaitSeconds(c.seconds));

@@ -168,7 +168,8 @@ TEST_F(RenderedFrame, TheCreatureIsDrawnWhereItsPositionProjects) {
     ASSERT_TRUE(spot.onScreen) << spot.x << "," << spot.y;
     const RgbaImage with = Shot();
     const Rgb there = PixelAt(with, spot.x, spot.y);
-    EXPECT_GT(std::min({there.r, there.g, there.b}), 120) << "a pale creature, got " << there.r << "," << there.g << "," << there.b;
+    EXPECT_GT(std::min({there.r, there.g, there.b}), 120)
+        << "a pale creature, got " << there.r << "," << there.g << "," << there.b;
 
     Show(creature->gameObject(), false);
     const RgbaImage without = Shot();

@@ -12,8 +12,10 @@ inline std::string BigLevelText(int blocks) {
     const int side = static_cast<int>(std::ceil(std::sqrt(blocks * 0.6)));
     int upper = blocks - side * side;
     // The second storey fills from the near corner, where the creature starts.
-    std::vector<std::string> floorRows(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), '#'));
-    std::vector<std::string> upperRows(static_cast<std::size_t>(side), std::string(static_cast<std::size_t>(side), '.'));
+    std::vector<std::string> floorRows(static_cast<std::size_t>(side),
+                                       std::string(static_cast<std::size_t>(side), '#'));
+    std::vector<std::string> upperRows(static_cast<std::size_t>(side),
+                                       std::string(static_cast<std::size_t>(side), '.'));
     int lastX = 0;
     int lastZ = 0;
     for (int z = 0; z < side && upper > 0; ++z) {

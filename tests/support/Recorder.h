@@ -46,7 +46,8 @@ inline Recorder* AddRecorder(Platform::Engine& engine, const std::string& name, 
 inline Calls Only(const Calls& calls, const std::string& suffix) {
     Calls out;
     for (const auto& c : calls) {
-        if (c.size() >= suffix.size() && c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(c);
+        if (c.size() >= suffix.size() && c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(c);
     }
     return out;
 }

@@ -2,10 +2,10 @@
 // Runs the headless runner as a separate program, as tools and CI do, with
 // arguments the test writes itself; standard error joins standard output.
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace TestSupport {
 

@@ -24,7 +24,8 @@ TEST(Runner, BadInputExitsTwoWithMessageNamingThePlace) {
     };
     const Case cases[] = {
         {"--scene " + FIXTURES + "scenes/malformed.json", "malformed.json: line 3, column 3: syntax error"},
-        {"--scene " + FIXTURES + "scenes/unknown-type.json", "/objects/0/components/0/type: unknown component type 'Teleporter'"},
+        {"--scene " + FIXTURES + "scenes/unknown-type.json",
+         "/objects/0/components/0/type: unknown component type 'Teleporter'"},
         {"--scene " + FIXTURES + "scenes/bad-field.json",
          "/objects/0/components/0/fields/secondsPerLeg: expected a number, got a string"},
         {"--scene " + FIXTURES + "scenes/missing-template.json", "template 'NoSuchTemplate' not found"},
@@ -44,8 +45,8 @@ TEST(Runner, BadInputExitsTwoWithMessageNamingThePlace) {
 }
 
 TEST(Runner, SampleSceneTraceShowsTasksTriggersAndTemplates) {
-    const Result r = Sim("--scene " + std::string(PLENARA_CONTENT_DIR) + "/scenes/sample.json --frames 90 --trace-every 30 --input " +
-                         FIXTURES + "swipe.input");
+    const Result r = Sim("--scene " + std::string(PLENARA_CONTENT_DIR) +
+                         "/scenes/sample.json --frames 90 --trace-every 30 --input " + FIXTURES + "swipe.input");
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = nlohmann::json::parse(r.out);
     ASSERT_EQ(trace["frames"].size(), 3u);

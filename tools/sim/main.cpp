@@ -94,7 +94,8 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
         } else if (flag == "--step") {
             char* end = nullptr;
             const float step = std::strtof(value.c_str(), &end);
-            if (*end != '\0' || !(step > 0.0f) || step > 1.0f) return "--step: expected seconds in (0, 1], got '" + value + "'";
+            if (*end != '\0' || !(step > 0.0f) || step > 1.0f)
+                return "--step: expected seconds in (0, 1], got '" + value + "'";
             args.options.step = step;
         } else if (flag == "--seed") {
             if (!ParseNumber(value, n) || n < 0) return "--seed: expected a non-negative integer, got '" + value + "'";
@@ -236,7 +237,8 @@ int main(int argc, char** argv) {
     engine.registry().Register<Sim::Patrol>("Patrol");
     engine.registry().Register<Sim::TriggerLog>("TriggerLog");
 
-    const std::filesystem::path build = args.build.empty() ? engine.contentDir() / "build.json" : std::filesystem::path(args.build);
+    const std::filesystem::path build =
+        args.build.empty() ? engine.contentDir() / "build.json" : std::filesystem::path(args.build);
     if (std::string err = engine.scenes().LoadBuildSettings(build); !err.empty()) return Fail(err);
 
     Platform::InputScript script;

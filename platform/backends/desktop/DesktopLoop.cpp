@@ -69,12 +69,13 @@ long long DesktopLoop::Run(Engine& engine) {
 
         if (engine.application().quitRequested) running = false;
         if (options_.frames > 0 && frames >= options_.frames) running = false;
-        if (options_.quitAfterSeconds > 0.0 && Seconds(SDL_GetPerformanceCounter() - start) >= options_.quitAfterSeconds) {
+        if (options_.quitAfterSeconds > 0.0 &&
+            Seconds(SDL_GetPerformanceCounter() - start) >= options_.quitAfterSeconds) {
             running = false;
         }
         // Without vsync, or when the game asks for a rate of its own, sleep out the rest of the frame.
         const int rate = engine.application().targetFrameRate > 0 ? engine.application().targetFrameRate
-                                                                   : (window_->vsync() ? 0 : options_.fallbackFrameRate);
+                                                                  : (window_->vsync() ? 0 : options_.fallbackFrameRate);
         if (rate > 0) {
             const double spent = Seconds(SDL_GetPerformanceCounter() - now);
             const double left = 1.0 / rate - spent;

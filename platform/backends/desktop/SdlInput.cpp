@@ -10,24 +10,60 @@ namespace {
 
 bool KeyOf(SDL_Keycode key, KeyCode& out) {
     switch (key) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: out = KeyCode::Escape; return true;
-        case SDLK_BACKSPACE: out = KeyCode::Backspace; return true;
-        case SDLK_RETURN: out = KeyCode::Return; return true;
-        case SDLK_SPACE: out = KeyCode::Space; return true;
-        case SDLK_UP: out = KeyCode::UpArrow; return true;
-        case SDLK_DOWN: out = KeyCode::DownArrow; return true;
-        case SDLK_LEFT: out = KeyCode::LeftArrow; return true;
-        case SDLK_RIGHT: out = KeyCode::RightArrow; return true;
-        case SDLK_a: out = KeyCode::A; return true;
-        case SDLK_d: out = KeyCode::D; return true;
-        case SDLK_e: out = KeyCode::E; return true;
-        case SDLK_f: out = KeyCode::F; return true;
-        case SDLK_q: out = KeyCode::Q; return true;
-        case SDLK_r: out = KeyCode::R; return true;
-        case SDLK_s: out = KeyCode::S; return true;
-        case SDLK_u: out = KeyCode::U; return true;
-        case SDLK_w: out = KeyCode::W; return true;
-        default: return false;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            out = KeyCode::Escape;
+            return true;
+        case SDLK_BACKSPACE:
+            out = KeyCode::Backspace;
+            return true;
+        case SDLK_RETURN:
+            out = KeyCode::Return;
+            return true;
+        case SDLK_SPACE:
+            out = KeyCode::Space;
+            return true;
+        case SDLK_UP:
+            out = KeyCode::UpArrow;
+            return true;
+        case SDLK_DOWN:
+            out = KeyCode::DownArrow;
+            return true;
+        case SDLK_LEFT:
+            out = KeyCode::LeftArrow;
+            return true;
+        case SDLK_RIGHT:
+            out = KeyCode::RightArrow;
+            return true;
+        case SDLK_a:
+            out = KeyCode::A;
+            return true;
+        case SDLK_d:
+            out = KeyCode::D;
+            return true;
+        case SDLK_e:
+            out = KeyCode::E;
+            return true;
+        case SDLK_f:
+            out = KeyCode::F;
+            return true;
+        case SDLK_q:
+            out = KeyCode::Q;
+            return true;
+        case SDLK_r:
+            out = KeyCode::R;
+            return true;
+        case SDLK_s:
+            out = KeyCode::S;
+            return true;
+        case SDLK_u:
+            out = KeyCode::U;
+            return true;
+        case SDLK_w:
+            out = KeyCode::W;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -49,9 +85,7 @@ Vector2 SdlInput::FromNormalised(float x, float y) const {
     return {x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
 }
 
-bool SdlInput::Handle(const SDL_Event& event) {
-    return HandleMouse(event) || HandleFinger(event) || HandleKey(event);
-}
+bool SdlInput::Handle(const SDL_Event& event) { return HandleMouse(event) || HandleFinger(event) || HandleKey(event); }
 
 bool SdlInput::HandleMouse(const SDL_Event& event) {
     switch (event.type) {
@@ -88,7 +122,8 @@ bool SdlInput::HandleMouse(const SDL_Event& event) {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
             Wheel(static_cast<float>(event.wheel.y));
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

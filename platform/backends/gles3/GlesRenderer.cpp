@@ -137,7 +137,8 @@ void GlesRenderer::ApplyBlend(BlendMode mode, bool depthWrite) {
     } else {
         gl_.Enable(GL_BLEND);
         // Colour blends; the frame's own alpha stays opaque, so captured frames are not see-through.
-        gl_.BlendFuncSeparate(GL_SRC_ALPHA, mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        gl_.BlendFuncSeparate(GL_SRC_ALPHA, mode == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
+                              GL_ONE);
     }
     gl_.DepthMask(depthWrite ? GL_TRUE : GL_FALSE);
 }
@@ -178,8 +179,8 @@ void GlesRenderer::Render(Engine& engine, int width, int height, GLuint framebuf
     if (const Camera* camera = Camera::Main(engine)) {
         const Transform& t = camera->transform();
         const float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
-        const glm::mat4 projection =
-            glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane, camera->farClipPlane);
+        const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
+                                                           camera->nearClipPlane, camera->farClipPlane);
         frame.viewProjection = projection * camera->ViewMatrix();
         frame.cameraPosition = t.position();
         frame.cameraForward = t.forward();
@@ -289,7 +290,8 @@ void GlesRenderer::DrawOpaqueMeshes(const FrameContext& frame) {
         return std::make_tuple(a->sharedMaterial()->shader(), a->sharedMaterial().get()) <
                std::make_tuple(b->sharedMaterial()->shader(), b->sharedMaterial().get());
     });
-    for (MeshRenderer* r : opaque) DrawMesh(*r->mesh(), *r->sharedMaterial(), r->transform().localToWorldMatrix(), frame);
+    for (MeshRenderer* r : opaque)
+        DrawMesh(*r->mesh(), *r->sharedMaterial(), r->transform().localToWorldMatrix(), frame);
 }
 
 void GlesRenderer::DrawTransparentMeshes(const FrameContext& frame) {
@@ -347,7 +349,8 @@ void GlesRenderer::DrawShapes(const FrameContext& frame) {
         } else if (item.kind == ShapeItem::Kind::Particles) {
             const auto& p = *static_cast<ParticleSystem*>(item.component);
             const float shapeValue = item.material ? item.material->GetFloat("_Shape") : 0.0f;
-            const auto kind = shapeValue > 0.0f ? static_cast<ShapeKind>(static_cast<int>(shapeValue)) : ShapeKind::Disc;
+            const auto kind =
+                shapeValue > 0.0f ? static_cast<ShapeKind>(static_cast<int>(shapeValue)) : ShapeKind::Disc;
             if (!item.material) blend = BlendMode::Additive;
             for (const Particle& particle : p.particles()) {
                 const float half = 0.5f * p.SizeOf(particle);

@@ -96,7 +96,7 @@ private:
         std::vector<ParticleSystem*> particles;
         std::vector<LineRenderer*> lines;
     };
-    SceneRenderers scene_;  // this frame's
+    SceneRenderers scene_;                                      // this frame's
     std::vector<std::pair<float, MeshRenderer*>> transparent_;  // this frame's, far first once sorted
 };
 

@@ -29,15 +29,15 @@ void main() {
 
 // The sky's three colours, shared by the sky and by everything that fades
 // into it with distance.
-#define PLENARA_SKY_GRADIENT                                                   \
-    "uniform vec4 u_sky1;\n"                                                   \
-    "uniform vec4 u_sky2;\n"                                                   \
-    "uniform vec4 u_sky3;\n"                                                   \
-    "uniform vec2 u_viewport;\n"                                               \
-    "vec3 skyAt(float y) {\n"                                                  \
-    "    float t = clamp(y, 0.0, 1.0);\n"                                      \
-    "    vec3 low = mix(u_sky3.rgb, u_sky2.rgb, smoothstep(0.0, 0.5, t));\n"   \
-    "    return mix(low, u_sky1.rgb, smoothstep(0.5, 1.0, t));\n"              \
+#define PLENARA_SKY_GRADIENT                                                 \
+    "uniform vec4 u_sky1;\n"                                                 \
+    "uniform vec4 u_sky2;\n"                                                 \
+    "uniform vec4 u_sky3;\n"                                                 \
+    "uniform vec2 u_viewport;\n"                                             \
+    "vec3 skyAt(float y) {\n"                                                \
+    "    float t = clamp(y, 0.0, 1.0);\n"                                    \
+    "    vec3 low = mix(u_sky3.rgb, u_sky2.rgb, smoothstep(0.0, 0.5, t));\n" \
+    "    return mix(low, u_sky1.rgb, smoothstep(0.5, 1.0, t));\n"            \
     "}\n"
 
 // Block faces are flat, so their tone, their fade and the sky behind them
@@ -99,8 +99,9 @@ void main() {
 }
 )";
 
-constexpr std::string_view LIT_FRAGMENT = "#version 300 es\n"
-                                          "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
+constexpr std::string_view LIT_FRAGMENT =
+    "#version 300 es\n"
+    "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform vec4 _RimColor;
@@ -146,8 +147,9 @@ void main() {
 }
 )";
 
-constexpr std::string_view SKY_FRAGMENT = "#version 300 es\n"
-                                          "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
+constexpr std::string_view SKY_FRAGMENT =
+    "#version 300 es\n"
+    "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
 out vec4 fragColor;
 void main() {
     vec3 color = skyAt(gl_FragCoord.y / u_viewport.y);
@@ -222,7 +224,7 @@ void main() {
 
 const ShaderSource SOURCES[] = {
     {"Block", BLOCK_VERTEX, BLOCK_FRAGMENT}, {"Lit", MESH_VERTEX, LIT_FRAGMENT},
-    {"Unlit", MESH_VERTEX, UNLIT_FRAGMENT}, {"Sky", SKY_VERTEX, SKY_FRAGMENT},
+    {"Unlit", MESH_VERTEX, UNLIT_FRAGMENT},  {"Sky", SKY_VERTEX, SKY_FRAGMENT},
     {"Shape", SHAPE_VERTEX, SHAPE_FRAGMENT},
 };
 

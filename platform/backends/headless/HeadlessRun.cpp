@@ -98,14 +98,19 @@ nlohmann::json HeadlessRun::Trace() const {
     trace["final"] = Snapshot();
     nlohmann::json log = nlohmann::json::array();
     for (const LogLine& line : engine_.log().Lines()) {
-        log.push_back({{"frame", line.frame}, {"level", line.level == LogLevel::Error ? "error" : "normal"},
+        log.push_back({{"frame", line.frame},
+                       {"level", line.level == LogLevel::Error ? "error" : "normal"},
                        {"text", line.text}});
     }
     trace["log"] = std::move(log);
     nlohmann::json sounds = nlohmann::json::array();
     for (const PlayRecord& play : engine_.audio().playLog()) {
-        sounds.push_back({{"frame", play.frame}, {"name", play.name}, {"clip", play.clip}, {"volume", play.volume},
-                          {"pitch", play.pitch}, {"mode", PlayKindName(play.kind)}});
+        sounds.push_back({{"frame", play.frame},
+                          {"name", play.name},
+                          {"clip", play.clip},
+                          {"volume", play.volume},
+                          {"pitch", play.pitch},
+                          {"mode", PlayKindName(play.kind)}});
     }
     trace["sounds"] = std::move(sounds);
     if (engine_.audio().droppedPlayRecords() > 0) trace["soundsDropped"] = engine_.audio().droppedPlayRecords();

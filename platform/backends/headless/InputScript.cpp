@@ -25,7 +25,8 @@ bool ParseFloat(const std::string& word, float& out) {
 
 class LineParser {
 public:
-    LineParser(std::vector<std::string> words, std::string where) : words_(std::move(words)), where_(std::move(where)) {}
+    LineParser(std::vector<std::string> words, std::string where)
+        : words_(std::move(words)), where_(std::move(where)) {}
 
     std::string error;
 
@@ -134,15 +135,16 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
             add(cursor + 1, K::Up, finger, a, key);
             cursor += 2;
         } else if (cmd == "hold") {
-            if (!p.Count(5, "hold ID X Y FRAMES") || !p.Finger(1, finger) || !p.Point(2, a) || !p.Int(4, n, 1, "frames")) {
+            if (!p.Count(5, "hold ID X Y FRAMES") || !p.Finger(1, finger) || !p.Point(2, a) ||
+                !p.Int(4, n, 1, "frames")) {
                 return p.error;
             }
             add(cursor, K::Down, finger, a, key);
             add(cursor + n, K::Up, finger, a, key);
             cursor += n + 1;
         } else if (cmd == "swipe") {
-            if (!p.Count(7, "swipe ID X0 Y0 X1 Y1 FRAMES") || !p.Finger(1, finger) || !p.Point(2, a) || !p.Point(4, b) ||
-                !p.Int(6, n, 1, "frames")) {
+            if (!p.Count(7, "swipe ID X0 Y0 X1 Y1 FRAMES") || !p.Finger(1, finger) || !p.Point(2, a) ||
+                !p.Point(4, b) || !p.Int(6, n, 1, "frames")) {
                 return p.error;
             }
             add(cursor, K::Down, finger, a, key);
@@ -176,12 +178,24 @@ void InputScript::Feed(std::int64_t frame, Input& input) {
     for (; next_ < events_.size() && events_[next_].frame == frame; ++next_) {
         const ScriptEvent& e = events_[next_];
         switch (e.kind) {
-            case ScriptEvent::Kind::Down: input.FeedTouchDown(e.finger, e.position); break;
-            case ScriptEvent::Kind::Move: input.FeedTouchMove(e.finger, e.position); break;
-            case ScriptEvent::Kind::Up: input.FeedTouchUp(e.finger, e.position); break;
-            case ScriptEvent::Kind::Cancel: input.FeedTouchCancel(e.finger); break;
-            case ScriptEvent::Kind::KeyDown: input.FeedKeyDown(e.key); break;
-            case ScriptEvent::Kind::KeyUp: input.FeedKeyUp(e.key); break;
+            case ScriptEvent::Kind::Down:
+                input.FeedTouchDown(e.finger, e.position);
+                break;
+            case ScriptEvent::Kind::Move:
+                input.FeedTouchMove(e.finger, e.position);
+                break;
+            case ScriptEvent::Kind::Up:
+                input.FeedTouchUp(e.finger, e.position);
+                break;
+            case ScriptEvent::Kind::Cancel:
+                input.FeedTouchCancel(e.finger);
+                break;
+            case ScriptEvent::Kind::KeyDown:
+                input.FeedKeyDown(e.key);
+                break;
+            case ScriptEvent::Kind::KeyUp:
+                input.FeedKeyUp(e.key);
+                break;
         }
     }
 }

@@ -86,7 +86,8 @@ TEST(BlockMesh, HiddenFacesAreLeftOutAndOpenOnesKept) {
         int hiddenAxis;  // 0..5 as +x -x +y -y +z -z
     };
     const Vector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    const Case cases[] = {{"right", With({{1, 0, 0}}), 0}, {"below", With({{0, -1, 0}}), 3}, {"behind", With({{0, 0, -1}}), 5}};
+    const Case cases[] = {
+        {"right", With({{1, 0, 0}}), 0}, {"below", With({{0, -1, 0}}), 3}, {"behind", With({{0, 0, -1}}), 5}};
     for (const Case& c : cases) {
         const auto mesh = Block(c.around);
         int facing[6] = {};
@@ -116,7 +117,7 @@ TEST(BlockMesh, ATopRunsFlatToTheEdgeItSharesAndIsBevelledElsewhere) {
             topMinX = std::min(topMinX, mesh->positions[i].x);
         }
     }
-    EXPECT_NEAR(topMaxX, 0.5f, 1e-5f);                       // meets the neighbour's top
+    EXPECT_NEAR(topMaxX, 0.5f, 1e-5f);                      // meets the neighbour's top
     EXPECT_NEAR(topMinX, -0.5f + BlockMesh::BEVEL, 1e-5f);  // the open edge is softened
     // Fewer triangles than a lone block: the shared face and its bevels are gone.
     EXPECT_LT(mesh->triangleCount(), Block(With({}))->triangleCount());

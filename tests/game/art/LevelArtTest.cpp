@@ -65,9 +65,12 @@ TEST_F(LevelArtTest, TheMovingPartsGetTheirOwnRenderersAndEffects) {
         const char* path;
         const char* material;
     };
-    const Case meshes[] = {{"Box 1/model", "Box"},           {"GravityFlip 1/Graphics", "Gravity Flip"},
-                           {"Goal/Diamond", "Goal"},         {"Character/Model/Body", "Creature"},
-                           {"Character/Eye.L", "Eye"},       {"Character/Eye.R", "Eye"},
+    const Case meshes[] = {{"Box 1/model", "Box"},
+                           {"GravityFlip 1/Graphics", "Gravity Flip"},
+                           {"Goal/Diamond", "Goal"},
+                           {"Character/Model/Body", "Creature"},
+                           {"Character/Eye.L", "Eye"},
+                           {"Character/Eye.R", "Eye"},
                            {"Character/Model/Tail", "Creature"}};
     for (const Case& c : meshes) {
         auto* r = Object(c.path).GetComponent<MeshRenderer>();

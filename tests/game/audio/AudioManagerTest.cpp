@@ -1,8 +1,8 @@
 // Named sounds: play modes, clip variants, random pitch and volume, fades,
 // the persisted mute, solos, finding the one manager and the sound template.
 
-#include "game/audio/AudioManager.h"
 #include "game/GameComponents.h"
+#include "game/audio/AudioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"
@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 using namespace Platform;
 using Plenara::AudioManager;
@@ -52,9 +52,9 @@ struct TempContent {
     std::filesystem::path dir;
 
     TempContent() {
-        dir = std::filesystem::temp_directory_path() /
-              ("plenara-audio-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("plenara-audio-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "templates");
     }
     ~TempContent() { std::filesystem::remove_all(dir); }
@@ -507,7 +507,8 @@ TEST_F(AudioManagerTest, SolosMuteEveryOtherSourceAtLoad) {
                 manager->sounds.push_back(sound);
             }
         }
-        for (std::size_t i = 0; i < c.solo.size(); ++i) EXPECT_EQ(manager->sounds[i].source->mute, c.sourceMuted[i]) << i;
+        for (std::size_t i = 0; i < c.solo.size(); ++i)
+            EXPECT_EQ(manager->sounds[i].source->mute, c.sourceMuted[i]) << i;
         // Taking the solos away and toggling again gives every source its own mute.
         for (Sound& sound : manager->sounds) sound.solo = false;
         manager->ToggleMutesForSolos();
@@ -559,7 +560,8 @@ TEST_F(AudioManagerTest, ManagerAndItsFadesSurviveASceneLoadAndACopyInTheSceneGo
     TempContent content;
     content.WriteManagerTemplate();
     content.Write("one.json", R"({"objects": [{"name": "One"}]})");
-    content.Write("two.json", R"({"objects": [{"name": "Two"}, {"template": "AudioManager", "name": "AudioManager"}]})");
+    content.Write("two.json",
+                  R"({"objects": [{"name": "Two"}, {"template": "AudioManager", "name": "AudioManager"}]})");
     engine.SetContentDir(content.dir);
     engine.scenes().SetBuildScenes({{"One", content.dir / "one.json"}, {"Two", content.dir / "two.json"}});
     ASSERT_EQ(engine.scenes().LoadSceneNow(0), "");
@@ -592,7 +594,7 @@ TEST_F(AudioManagerTest, SoundSettingsReadModesByName) {
            "randomizeVolume": 0.1, "pitch": 1.1, "randomizePitch": 0.2, "loop": false, "mute": true, "solo": false,
            "onPlay": "PlayOneShot", "nextOneWillBe": "Random", "outputAudioMixerGroup": "Effects"},
           {"name": "Hit", "onPlay": 3}]}}]}]})",
-                                "sounds.json", doc),
+                               "sounds.json", doc),
               "");
     std::vector<GameObject*> roots;
     ASSERT_EQ(SceneFile::Build(engine, doc, "sounds.json", nullptr, roots), "");
@@ -656,11 +658,30 @@ TEST_F(AudioManagerTest, TraceListsPlaysAndUnknownNames) {
 
 // Every name the game plays; the template must have each of them.
 const std::set<std::string> GAME_SOUNDS = {
-    "Theme Levels", "Theme Levels Details", "Sfx Level Established", "Sfx Level Pass", "Sfx Final Level Pass",
-    "Theme Outro", "Sfx Quit to Menu", "Camera Rotate", "Twist Platform", "Rotate Platform",
-    "Sfx Tovo Hit Ground", "Sfx Tovo Fall To Death", "Sfx Gravity Flip", "Sfx Footstep", "Box Push",
-    "Box Stairs", "Box Hit Ground", "Theme Level Select", "Sfx Level Toggle", "Sfx Level Choose",
-    "Sfx Level Choose Transition", "Sfx Level Choose Sweetner", "Sfx New Level Path", "Sfx Level Unlock",
+    "Theme Levels",
+    "Theme Levels Details",
+    "Sfx Level Established",
+    "Sfx Level Pass",
+    "Sfx Final Level Pass",
+    "Theme Outro",
+    "Sfx Quit to Menu",
+    "Camera Rotate",
+    "Twist Platform",
+    "Rotate Platform",
+    "Sfx Tovo Hit Ground",
+    "Sfx Tovo Fall To Death",
+    "Sfx Gravity Flip",
+    "Sfx Footstep",
+    "Box Push",
+    "Box Stairs",
+    "Box Hit Ground",
+    "Theme Level Select",
+    "Sfx Level Toggle",
+    "Sfx Level Choose",
+    "Sfx Level Choose Transition",
+    "Sfx Level Choose Sweetner",
+    "Sfx New Level Path",
+    "Sfx Level Unlock",
     "Theme Intro",
 };
 

@@ -1,7 +1,7 @@
 // Pushing a box: what refuses a push, where a push lands, and the slide.
 
-#include "game/boxes/PhysicsObject.h"
 #include "game/boxes/BoxTestSupport.h"
+#include "game/boxes/PhysicsObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "support/AudioLog.h"

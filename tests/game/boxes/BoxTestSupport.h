@@ -21,7 +21,9 @@ constexpr int SETTLE_LIMIT = 600;
 // Whole frames a motion of `seconds` takes at the test frame rate.
 inline int FramesFor(float seconds) { return static_cast<int>(std::ceil(seconds / STEP - 1e-3f)); }
 
-inline bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) { return Platform::Math::Approximately(a, b, eps); }
+inline bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    return Platform::Math::Approximately(a, b, eps);
+}
 
 // The box standing in a cell, hidden boxes included.
 inline Plenara::PhysicsObject* BoxAt(Platform::Engine& engine, const Vector3& cell) {

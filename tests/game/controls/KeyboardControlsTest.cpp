@@ -17,11 +17,16 @@ TEST(KeyboardControls, ArrowsAndLettersStepAlongTheFourDiagonals) {
         Swipe step;
     };
     const Case cases[] = {
-        {KeyCode::UpArrow, Swipe::topRight},    {KeyCode::W, Swipe::topRight},
-        {KeyCode::RightArrow, Swipe::bottomRight}, {KeyCode::D, Swipe::bottomRight},
-        {KeyCode::DownArrow, Swipe::bottomLeft}, {KeyCode::S, Swipe::bottomLeft},
-        {KeyCode::LeftArrow, Swipe::topLeft},   {KeyCode::A, Swipe::topLeft},
-        {KeyCode::Q, Swipe::none},              {KeyCode::Escape, Swipe::none},
+        {KeyCode::UpArrow, Swipe::topRight},
+        {KeyCode::W, Swipe::topRight},
+        {KeyCode::RightArrow, Swipe::bottomRight},
+        {KeyCode::D, Swipe::bottomRight},
+        {KeyCode::DownArrow, Swipe::bottomLeft},
+        {KeyCode::S, Swipe::bottomLeft},
+        {KeyCode::LeftArrow, Swipe::topLeft},
+        {KeyCode::A, Swipe::topLeft},
+        {KeyCode::Q, Swipe::none},
+        {KeyCode::Escape, Swipe::none},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyboardControls::StepFor(c.key), c.step) << Platform::KeyName(c.key);
 }

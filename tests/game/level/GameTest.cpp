@@ -43,8 +43,8 @@ TEST_F(GameTest, SwipesTurnIntoWorldStepsRelativeToTheCameraTarget) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {0, Swipe::topLeft, {0, 0, 1}},     {0, Swipe::topRight, {1, 0, 0}},    {0, Swipe::bottomRight, {0, 0, -1}},
-        {0, Swipe::bottomLeft, {-1, 0, 0}}, {90, Swipe::topLeft, {1, 0, 0}},    {90, Swipe::topRight, {0, 0, -1}},
+        {0, Swipe::topLeft, {0, 0, 1}},       {0, Swipe::topRight, {1, 0, 0}},    {0, Swipe::bottomRight, {0, 0, -1}},
+        {0, Swipe::bottomLeft, {-1, 0, 0}},   {90, Swipe::topLeft, {1, 0, 0}},    {90, Swipe::topRight, {0, 0, -1}},
         {90, Swipe::bottomRight, {-1, 0, 0}}, {90, Swipe::bottomLeft, {0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -114,9 +114,9 @@ TEST(GameCamera, DistanceFollowsTheLevelAndTheScreenShape) {
         float expected;
     };
     const Case cases[] = {
-        {1, 540, 960, 17},  {33, 540, 960, 33},  {36, 540, 960, 29},  {1, 960, 540, 19},  {33, 960, 540, 35},
-        {36, 960, 540, 31}, {1, 540, 1200, 19},  {33, 540, 1200, 35}, {36, 540, 1200, 31}, {60, 540, 960, 21},
-        {50, 540, 960, 21}, {23, 540, 960, 25},
+        {1, 540, 960, 17},   {33, 540, 960, 33}, {36, 540, 960, 29}, {1, 960, 540, 19},
+        {33, 960, 540, 35},  {36, 960, 540, 31}, {1, 540, 1200, 19}, {33, 540, 1200, 35},
+        {36, 540, 1200, 31}, {60, 540, 960, 21}, {50, 540, 960, 21}, {23, 540, 960, 25},
     };
     for (const Case& c : cases) {
         LevelScene scene(FixtureLevel("pieces.level"), c.level);
@@ -188,7 +188,9 @@ TEST(GameSounds, LevelsOpenPassAndQuitWithTheirSounds) {
         std::vector<std::string> silent;
     };
     const Case cases[] = {
-        {1, true, {"Theme Levels", "Theme Levels Details", "Sfx Level Pass"},
+        {1,
+         true,
+         {"Theme Levels", "Theme Levels Details", "Sfx Level Pass"},
          {"Sfx Level Established", "Sfx Quit to Menu", "Sfx Final Level Pass"}},
         {2, true, {"Sfx Level Established", "Sfx Level Pass"}, {"Sfx Quit to Menu"}},
         {50, true, {"Sfx Final Level Pass", "Theme Outro"}, {"Sfx Level Pass", "Sfx Quit to Menu"}},

@@ -37,10 +37,12 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         {std::string(FLOOR) + "layer 0\n###\n###\n", "t.level:4: layer 0 given twice (first on line 1)"},
         {std::string(FLOOR) + "layer 1\n###\n", "t.level:5: layer 1 has 1 rows; every layer needs the same number (2)"},
         {ok + "start 1 0 0 +y +z\n", "t.level:6: start given twice (first on line 4)"},
-        {std::string(FLOOR) + "start 0 1 0 +y +z\ngoal 2 0 1 +y\n", "t.level:4: no face at 0 1 0 +y: the cell is empty"},
+        {std::string(FLOOR) + "start 0 1 0 +y +z\ngoal 2 0 1 +y\n",
+         "t.level:4: no face at 0 1 0 +y: the cell is empty"},
         {std::string(FLOOR) + "start 0 0 0 +y +z\ngoal 1 0 0 +x\n",
          "t.level:5: no face at 1 0 0 +x: it is covered by the block at 2 0 0"},
-        {std::string(FLOOR) + "start 0 0 0 +y +y\ngoal 2 0 1 +y\n", "t.level:4: the creature cannot face +y on a +y face"},
+        {std::string(FLOOR) + "start 0 0 0 +y +y\ngoal 2 0 1 +y\n",
+         "t.level:4: the creature cannot face +y on a +y face"},
         {ok + "edge 0 0 0 +y +y none\n", "t.level:6: a +y face has no edge towards +y"},
         {ok + "edge 0 0 0 +y +x sideways\n", "t.level:6: unknown edge kind 'sideways'"},
         {ok + "edge 0 0 0 +y +x none\nedge 0 0 0 +y +x drop\n",
@@ -121,7 +123,7 @@ TEST(LevelBuilder, EveryNodeSitsOnItsFaceFacingOut) {
         // The face axis matches the node's name.
         const Vector3 up = t.up();
         const std::string face = t.gameObject().name.substr(std::string("CenterPoint ").size());
-        const Vector3 named = face == "+x" ? Vector3{1, 0, 0}
+        const Vector3 named = face == "+x"   ? Vector3{1, 0, 0}
                               : face == "-x" ? Vector3{-1, 0, 0}
                               : face == "+y" ? Vector3{0, 1, 0}
                               : face == "-y" ? Vector3{0, -1, 0}

@@ -133,8 +133,9 @@ TEST(LevelSolver, ReportsALevelWithoutAWay) {
     // The goal sits under the slab's far end, but every edge out of the start is closed.
     Platform::Engine engine;
     RegisterGameComponents(engine);
-    const std::string text = "layer 0\n###\nstart 0 0 0 +y +x\ngoal 2 0 0 -y\n"
-                             "edge 0 0 0 +y +x none\nedge 0 0 0 +y -x none\nedge 0 0 0 +y +z none\nedge 0 0 0 +y -z none\n";
+    const std::string text =
+        "layer 0\n###\nstart 0 0 0 +y +x\ngoal 2 0 0 -y\n"
+        "edge 0 0 0 +y +x none\nedge 0 0 0 +y -x none\nedge 0 0 0 +y +z none\nedge 0 0 0 +y -z none\n";
     LevelDescription level;
     ASSERT_EQ(LevelFile::Parse(text, "closed.level", level), "");
     LevelBuilder::Build(engine, level);

@@ -5,11 +5,11 @@
 #include "game/boxes/PhysicsObject.h"
 #include "game/level/Layers.h"
 #include "game/walk/CenterPoint.h"
+#include "game/walk/WalkTestSupport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneFile.h"
-#include "game/walk/WalkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,16 @@ constexpr float STEP = 1.0f / 60.0f;
 
 const char* DirectionName(CurveDirection d) {
     switch (d) {
-        case CurveDirection::none: return "none";
-        case CurveDirection::forward: return "forward";
-        case CurveDirection::right: return "right";
-        case CurveDirection::back: return "back";
-        case CurveDirection::left: return "left";
+        case CurveDirection::none:
+            return "none";
+        case CurveDirection::forward:
+            return "forward";
+        case CurveDirection::right:
+            return "right";
+        case CurveDirection::back:
+            return "back";
+        case CurveDirection::left:
+            return "left";
     }
     return "?";
 }
@@ -184,13 +189,15 @@ bool PushableAcross(CurveType curve) {
         case CurveType::stairsFromCenterLeft:
         case CurveType::stairsFromCenterRight:
         case CurveType::stairsFromCenter:
-        case CurveType::stairsFromCenterBackwards: return true;
+        case CurveType::stairsFromCenterBackwards:
+            return true;
         case CurveType::convex:
         case CurveType::concave:
         case CurveType::none:
         case CurveType::twistClockwise:
         case CurveType::twistCounterClockwise:
-        case CurveType::stairsFromCenterUpwards: return false;
+        case CurveType::stairsFromCenterUpwards:
+            return false;
     }
     ADD_FAILURE() << "unlisted kind";
     return false;
@@ -257,8 +264,8 @@ TEST(CenterPointCreation, AddsAHalfSizeTriggerOnTheNodeLayer) {
     EXPECT_EQ(physics.OverlapSphere({2.2f, 0, 0}, 0.01f, nodes, QueryTriggers::Collide),
               std::vector<BoxCollider*>{colliders[0]});
     EXPECT_TRUE(physics.OverlapSphere({2.35f, 0, 0}, 0.05f, nodes, QueryTriggers::Collide).empty());
-    EXPECT_TRUE(physics.OverlapSphere({2, 0, 0}, 0.1f, LayerMask::GetMask({"Character"}), QueryTriggers::Collide)
-                    .empty());
+    EXPECT_TRUE(
+        physics.OverlapSphere({2, 0, 0}, 0.1f, LayerMask::GetMask({"Character"}), QueryTriggers::Collide).empty());
 }
 
 TEST(CenterPointCreation, KeepsAColliderTheAuthorPlaced) {
@@ -309,13 +316,12 @@ TEST_F(CenterPointSceneData, EdgesAreGivenByNameOrNumber) {
 }
 
 TEST_F(CenterPointSceneData, AMisspelledEdgeNameIsAFaultNamingThePlace) {
-    const std::string err = Build(
-        R"({"objects": [{"components": [{"type": "CenterPoint", "fields": {"back": "concav"}}]}]})");
+    const std::string err =
+        Build(R"({"objects": [{"components": [{"type": "CenterPoint", "fields": {"back": "concav"}}]}]})");
     EXPECT_EQ(err, "level.json: /objects/0/components/0/fields/back: unknown enumeration name 'concav'");
-    const std::string wrongType = Build(
-        R"({"objects": [{"components": [{"type": "CenterPoint", "fields": {"back": 1.5}}]}]})");
-    EXPECT_EQ(wrongType.rfind("level.json: /objects/0/components/0/fields/back: expected an integer or a name", 0),
-              0u)
+    const std::string wrongType =
+        Build(R"({"objects": [{"components": [{"type": "CenterPoint", "fields": {"back": 1.5}}]}]})");
+    EXPECT_EQ(wrongType.rfind("level.json: /objects/0/components/0/fields/back: expected an integer or a name", 0), 0u)
         << wrongType;
 }
 
@@ -359,10 +365,8 @@ struct Placement {
 
 TEST(CenterPointConcaveLinking, MarksTheWallEdgeAcrossTheCornerWhereverTheCornerSits) {
     const Placement placements[] = {
-        {"level origin", {0, 0, 0}, {0, 0, 0}},
-        {"turned about up", {4, 2, -1}, {0, 90, 0}},
-        {"on a side", {-3, 5, 2}, {90, 0, 0}},
-        {"upside down", {1, -7, 3}, {180, 0, 0}},
+        {"level origin", {0, 0, 0}, {0, 0, 0}},   {"turned about up", {4, 2, -1}, {0, 90, 0}},
+        {"on a side", {-3, 5, 2}, {90, 0, 0}},    {"upside down", {1, -7, 3}, {180, 0, 0}},
         {"askew", {0.25f, 10, -6}, {30, 45, 60}},
     };
     for (const Placement& p : placements) {
@@ -479,8 +483,8 @@ TEST(CenterPointConcaveLinking, AnEdgeMatchesAMidpointWithinTheSquaredDistance) 
             // Off the midpoint along the node's up: 0.3 is inside (0.09 < 0.1), 0.33 outside.
             node->ConnectConcave(t.TransformPoint(0.5f * c.localAxis) + offset * t.up());
             const bool inside = offset < 0.32f;
-            for (CurveDirection edge : {CurveDirection::forward, CurveDirection::back, CurveDirection::right,
-                                        CurveDirection::left}) {
+            for (CurveDirection edge :
+                 {CurveDirection::forward, CurveDirection::back, CurveDirection::right, CurveDirection::left}) {
                 const bool changed = inside && edge == c.edge;
                 EXPECT_EQ(node->GetCurveType(edge), changed ? CurveType::concave : CurveType::normal)
                     << DirectionName(edge);

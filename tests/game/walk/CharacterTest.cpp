@@ -130,7 +130,8 @@ TEST(CharacterStep, AGravityFlipLandsTheCreatureUpsideDownOnTheCeiling) {
     EXPECT_EQ(Plays(level.scene.engine, "Sfx Gravity Flip"), 1);
     EXPECT_EQ(Plays(level.scene.engine, "Sfx Tovo Hit Ground"), 1);
     // The turn is squared off: every axis lies on a world axis.
-    for (const Vector3& axis : {level.character->transform().right(), level.up(), level.character->transform().forward()}) {
+    for (const Vector3& axis :
+         {level.character->transform().right(), level.up(), level.character->transform().forward()}) {
         EXPECT_TRUE(Math::Approximately(axis, Math::RoundHalfEven(axis), 1e-6f));
     }
 }

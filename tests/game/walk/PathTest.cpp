@@ -100,11 +100,20 @@ void SetOnlyEdge(CenterPoint& node, CurveDirection edge, CurveType curve) {
     // The other edges lead nowhere, so picking the wrong edge shows.
     node.forward = node.right = node.back = node.left = CurveType::none;
     switch (edge) {
-        case CurveDirection::forward: node.forward = curve; break;
-        case CurveDirection::right: node.right = curve; break;
-        case CurveDirection::back: node.back = curve; break;
-        case CurveDirection::left: node.left = curve; break;
-        case CurveDirection::none: break;
+        case CurveDirection::forward:
+            node.forward = curve;
+            break;
+        case CurveDirection::right:
+            node.right = curve;
+            break;
+        case CurveDirection::back:
+            node.back = curve;
+            break;
+        case CurveDirection::left:
+            node.left = curve;
+            break;
+        case CurveDirection::none:
+            break;
     }
 }
 
@@ -152,12 +161,16 @@ ArcPoint ExpectedArc(CurveType curve, int k) {
     const Vector3 f = Math::Forward, u = Math::Up, r = Math::Right;
     const auto tf = static_cast<float>(t);
     switch (curve) {
-        case CurveType::convex: return {0.5f * s * f - 0.5f * (1 - c) * u, s * f + c * u, c * f - s * u};
-        case CurveType::concave: return {0.5f * s * f + 0.5f * (1 - c) * u, -s * f + c * u, c * f + s * u};
-        case CurveType::twistClockwise: return {2 * tf * f + 0.5f * (c * u + s * r) - 0.5f * u, c * u + s * r, f};
+        case CurveType::convex:
+            return {0.5f * s * f - 0.5f * (1 - c) * u, s * f + c * u, c * f - s * u};
+        case CurveType::concave:
+            return {0.5f * s * f + 0.5f * (1 - c) * u, -s * f + c * u, c * f + s * u};
+        case CurveType::twistClockwise:
+            return {2 * tf * f + 0.5f * (c * u + s * r) - 0.5f * u, c * u + s * r, f};
         case CurveType::twistCounterClockwise:
             return {2 * tf * f + 0.5f * (c * u - s * r) - 0.5f * u, c * u - s * r, f};
-        default: break;
+        default:
+            break;
     }
     ADD_FAILURE() << "not an arc";
     return {};

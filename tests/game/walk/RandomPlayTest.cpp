@@ -67,9 +67,9 @@ TEST(RandomPlay, StepsKeepTheInvariantsAndUndoRestoresTheStart) {
                 // On a walk node, or where a walk off an edge set it down on a face
                 // that carries none (a "noface"): then it stands right on the surface.
                 const Vector3 up = c.transform().up();
-                const bool onSurface = scene.engine.physics().Raycast(c.transform().position() + 0.1f * up, -up, 0.2f,
-                                                                     Platform::LayerMask::AllLayers,
-                                                                     Platform::QueryTriggers::Ignore);
+                const bool onSurface =
+                    scene.engine.physics().Raycast(c.transform().position() + 0.1f * up, -up, 0.2f,
+                                                   Platform::LayerMask::AllLayers, Platform::QueryTriggers::Ignore);
                 EXPECT_TRUE(c.GetCenterPoint(c.transform().position()) != nullptr || onSurface) << "step " << i;
                 for (const PhysicsObject* box : game->physicsObjects()) {
                     if (!box->isEnabled()) continue;

@@ -21,8 +21,7 @@ inline std::string Show(const Platform::Vector3& v) {
 inline ::testing::AssertionResult Near(const Platform::Vector3& actual, const Platform::Vector3& expected,
                                        float tolerance = 1e-5f) {
     if (Platform::Math::Approximately(actual, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Show(actual) << " is not within " << tolerance << " of "
-                                         << Show(expected);
+    return ::testing::AssertionFailure() << Show(actual) << " is not within " << tolerance << " of " << Show(expected);
 }
 
 // A node on a new object; the object is placed before the node wakes, as

@@ -157,6 +157,7 @@ TEST(AnimatorController, ValidationNamesWhatIsWrong) {
     for (const Case& c : cases) {
         auto controller = Walker();
         c.spoil(*controller);
-        EXPECT_NE(controller->Validate().find(c.message), std::string::npos) << c.fault << ": " << controller->Validate();
+        EXPECT_NE(controller->Validate().find(c.message), std::string::npos)
+            << c.fault << ": " << controller->Validate();
     }
 }

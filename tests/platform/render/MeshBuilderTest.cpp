@@ -33,11 +33,31 @@ TEST(MeshBuilder, ClosedShapesFaceAwayFromTheirCentre) {
         Vector3 center;
     };
     const Case cases[] = {
-        {"box", [](MeshBuilder& b) { b.AddBox({1, 2, 3}, {1, 2, 0.5f}); }, {1, 2, 3}},
-        {"sphere", [](MeshBuilder& b) { b.AddSphere({0, 1, 0}, {0.3f, 0.5f, 0.2f}); }, {0, 1, 0}},
-        {"cylinder", [](MeshBuilder& b) { b.AddCylinder({0, 0, 0}, 2.0f, 0.5f, 0.3f); }, {0, 1, 0}},
-        {"cone", [](MeshBuilder& b) { b.AddCylinder({0, 0, 0}, 1.0f, 0.5f, 0.0f); }, {0, 0.3f, 0}},
-        {"gem", [](MeshBuilder& b) { b.AddGem({0, 0, 0}, 0.2f, 0.3f, 0.3f, 6); }, {0, 0, 0}},
+        {"box",
+         [](MeshBuilder& b) {
+             b.AddBox({1, 2, 3}, {1, 2, 0.5f});
+         },
+         {1, 2, 3}},
+        {"sphere",
+         [](MeshBuilder& b) {
+             b.AddSphere({0, 1, 0}, {0.3f, 0.5f, 0.2f});
+         },
+         {0, 1, 0}},
+        {"cylinder",
+         [](MeshBuilder& b) {
+             b.AddCylinder({0, 0, 0}, 2.0f, 0.5f, 0.3f);
+         },
+         {0, 1, 0}},
+        {"cone",
+         [](MeshBuilder& b) {
+             b.AddCylinder({0, 0, 0}, 1.0f, 0.5f, 0.0f);
+         },
+         {0, 0.3f, 0}},
+        {"gem",
+         [](MeshBuilder& b) {
+             b.AddGem({0, 0, 0}, 0.2f, 0.3f, 0.3f, 6);
+         },
+         {0, 0, 0}},
     };
     for (const Case& c : cases) {
         MeshBuilder builder;
@@ -62,11 +82,31 @@ TEST(MeshBuilder, FlatShapesFaceTheirNormal) {
         Vector3 normal;
     };
     const Case cases[] = {
-        {"disc", [](MeshBuilder& b) { b.AddDisc({0, 0, 0}, 1.0f); }, Math::Up},
-        {"ring", [](MeshBuilder& b) { b.AddRing({0, 0, 0}, 0.5f, 1.0f); }, Math::Up},
-        {"face +x", [](MeshBuilder& b) { b.AddFace({0, 0, 0}, Math::Right, 1, 1); }, Math::Right},
-        {"face -y", [](MeshBuilder& b) { b.AddFace({0, 0, 0}, Math::Down, 1, 2); }, Math::Down},
-        {"face +z", [](MeshBuilder& b) { b.AddFace({0, 0, 0}, Math::Forward, 2, 1); }, Math::Forward},
+        {"disc",
+         [](MeshBuilder& b) {
+             b.AddDisc({0, 0, 0}, 1.0f);
+         },
+         Math::Up},
+        {"ring",
+         [](MeshBuilder& b) {
+             b.AddRing({0, 0, 0}, 0.5f, 1.0f);
+         },
+         Math::Up},
+        {"face +x",
+         [](MeshBuilder& b) {
+             b.AddFace({0, 0, 0}, Math::Right, 1, 1);
+         },
+         Math::Right},
+        {"face -y",
+         [](MeshBuilder& b) {
+             b.AddFace({0, 0, 0}, Math::Down, 1, 2);
+         },
+         Math::Down},
+        {"face +z",
+         [](MeshBuilder& b) {
+             b.AddFace({0, 0, 0}, Math::Forward, 2, 1);
+         },
+         Math::Forward},
     };
     for (const Case& c : cases) {
         MeshBuilder builder;
@@ -74,7 +114,8 @@ TEST(MeshBuilder, FlatShapesFaceTheirNormal) {
         const auto mesh = builder.Build();
         ASSERT_TRUE(mesh->IsValid()) << c.name;
         for (std::size_t t = 0; t < mesh->triangleCount(); ++t) {
-            EXPECT_GT(Math::Dot(Math::Normalized(FaceNormal(*mesh, t)), c.normal), 0.99f) << c.name << " triangle " << t;
+            EXPECT_GT(Math::Dot(Math::Normalized(FaceNormal(*mesh, t)), c.normal), 0.99f)
+                << c.name << " triangle " << t;
         }
     }
 }

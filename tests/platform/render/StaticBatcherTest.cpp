@@ -72,18 +72,28 @@ TEST_F(Statics, MergesAgainOnlyWhenAStaticRendererChanges) {
     const Case cases[] = {
         {"nothing", [] {}, false},
         {"a material property", [&] { stone->SetFloat("_DistanceFallofStart", 3.0f); }, false},
-        {"a block moved", [&] { renderers[3]->transform().SetPosition({3.0f, 1.0f, 0.0f}); }, true},
-        {"its parent moved", [&] {
+        {"a block moved",
+         [&] {
+             renderers[3]->transform().SetPosition({3.0f, 1.0f, 0.0f});
+         },
+         true},
+        {"its parent moved",
+         [&] {
              GameObject* parent = engine.CreateObject("Level");
              renderers[4]->transform().SetParent(&parent->transform());
              batcher.Update(Visible());
              parent->transform().SetPosition({0.0f, 2.0f, 0.0f});
-         }, true},
+         },
+         true},
         {"a block hidden", [&] { renderers[5]->gameObject().SetActive(false); }, true},
         {"a renderer disabled", [&] { renderers[6]->SetEnabled(false); }, true},
         {"a material swapped", [&] { renderers[7]->SetSharedMaterial(moss); }, true},
         {"a mesh edited", [&] { cube->MarkChanged(); }, true},
-        {"a block added", [&] { Add({0.0f, 9.0f, 0.0f}, stone); }, true},
+        {"a block added",
+         [&] {
+             Add({0.0f, 9.0f, 0.0f}, stone);
+         },
+         true},
     };
     for (const Case& c : cases) {
         c.apply();

@@ -27,14 +27,16 @@ Platform::Task Patrol::Walk() {
     for (std::size_t i = 0;; i = (i + 1) % points.size()) {
         co_await Leg(points[i], points[(i + 1) % points.size()]);
         ++legsWalked_;
-        Delay(0.0f, [this] { engine().log().Info(gameObject().name + " reached point " + std::to_string(legsWalked_)); });
+        Delay(0.0f,
+              [this] { engine().log().Info(gameObject().name + " reached point " + std::to_string(legsWalked_)); });
         co_await Platform::Seconds{pause};
     }
 }
 
 Platform::Task Patrol::Leg(Platform::Vector3 from, Platform::Vector3 to) {
     for (float t = 0.0f; t < secondsPerLeg; t += engine().time().deltaTime()) {
-        transform().SetPosition(Platform::Math::LerpUnclamped(from, to, Plenara::Easing::Sinusoidal::InOut(t / secondsPerLeg)));
+        transform().SetPosition(
+            Platform::Math::LerpUnclamped(from, to, Plenara::Easing::Sinusoidal::InOut(t / secondsPerLeg)));
         co_await Platform::NextFrame{};
     }
     transform().SetPosition(to);

@@ -62,8 +62,8 @@ std::unique_ptr<EglSurfaceless> EglSurfaceless::Create(std::string& error) {
     EGLint configs = 0;
     eglChooseConfig(display, configAttributes, &config, 1, &configs);
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    EGLContext context = eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                          contextAttributes);
+    EGLContext context =
+        eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
         error = "no OpenGL ES 3.0 context (EGL error " + Hex(eglGetError()) + ")";
         eglTerminate(display);
@@ -91,6 +91,8 @@ EglSurfaceless::~EglSurfaceless() {
 
 void* EglSurfaceless::GetProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
-bool EglSurfaceless::MakeCurrent() { return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE; }
+bool EglSurfaceless::MakeCurrent() {
+    return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+}
 
 }  // namespace Platform::Gles

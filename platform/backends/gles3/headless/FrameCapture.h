@@ -2,10 +2,10 @@
 // Frames of the engine's scene rendered without a display, to pixels or to
 // PNG files: a surfaceless GL context, the renderer and an offscreen target.
 
-#include "platform/backends/gles3/headless/EglSurfaceless.h"
 #include "platform/backends/gles3/GlesApi.h"
 #include "platform/backends/gles3/GlesOffscreenTarget.h"
 #include "platform/backends/gles3/GlesRenderer.h"
+#include "platform/backends/gles3/headless/EglSurfaceless.h"
 
 #include <filesystem>
 #include <memory>
