@@ -62,12 +62,7 @@ struct BenchLevel {
     }
     int RunStep(Plenara::Swipe swipe) {
         game->InputMove(swipe);
-        int frames = 0;
-        while (!game->IsIdle()) {
-            engine.Frame(STEP);
-            ++frames;
-        }
-        return frames;
+        return game->Settle();
     }
 };
 

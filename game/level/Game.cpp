@@ -168,6 +168,20 @@ bool Game::IsIdle() const {
     return !stepping && !waitingForStepToComplete_ && !undoTask.IsRunning() && !BoxesBusy();
 }
 
+float Game::FrameStep() const {
+    const int rate = engine().application().targetFrameRate;
+    return 1.0f / static_cast<float>(rate > 0 ? rate : 60);
+}
+
+int Game::Settle(int frameLimit) {
+    const float step = FrameStep();
+    for (int frames = 0; frames < frameLimit; ++frames) {
+        if (IsIdle()) return frames;
+        engine().Frame(step);
+    }
+    return IsIdle() ? frameLimit : -1;
+}
+
 Task Game::WaitForPhysicsObjectsToBeReady() {
     while (BoxesBusy()) co_await Platform::NextFrame{};
 }

@@ -66,6 +66,14 @@ public:
     bool BoxesBusy() const;
     // Nothing moves: no step, no settling, no undo, no box in motion.
     bool IsIdle() const;
+    // Longer than anything a step or an undo sets going, a step's time-out included.
+    static constexpr int SETTLE_FRAME_LIMIT = 1200;
+    // Runs whole frames at the player's frame rate until the level is idle, for
+    // tools and tests that drive the level from outside a frame. Returns the
+    // frames it ran, or -1 when the level was still busy after `frameLimit`.
+    int Settle(int frameLimit = SETTLE_FRAME_LIMIT);
+    // The fixed frame time of the player's frame rate.
+    float FrameStep() const;
 
     // --- the end of the attempt ------------------------------------------------
     void LevelPassed();

@@ -12,9 +12,6 @@ namespace Plenara {
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
-constexpr int SETTLE_FRAME_LIMIT = 1200;  // longer than a step's time-out
-
 std::string Cell(const Platform::Vector3& v) {
     const Platform::Vector3 r = Platform::Math::RoundHalfEven(v * 2.0f);
     char text[64];
@@ -86,13 +83,7 @@ void LevelSolver::TakeBack(std::size_t depthBefore) {
     }
 }
 
-bool LevelSolver::Settle() {
-    for (int i = 0; i < SETTLE_FRAME_LIMIT; ++i) {
-        if (game_.IsIdle()) return true;
-        engine_.Frame(STEP);
-    }
-    return game_.IsIdle();
-}
+bool LevelSolver::Settle() { return game_.Settle() >= 0; }
 
 std::string LevelSolver::StateKey() const {
     const Platform::Transform& creature = game_.character()->transform();

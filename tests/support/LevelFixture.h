@@ -33,12 +33,22 @@ public:
         }
     }
 
+    // Loads scene `index` of the game's own build, as the map would open it.
+    static LevelScene Shipped(int index) { return LevelScene(index); }
+
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(STEP);
     }
 
     Platform::Engine engine;
     std::string error;
+
+private:
+    explicit LevelScene(int buildIndex) {
+        Plenara::RegisterGameComponents(engine);
+        error = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json");
+        if (error.empty()) error = engine.scenes().LoadSceneNow(buildIndex);
+    }
 };
 
 }  // namespace TestSupport

@@ -9,6 +9,7 @@
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,11 @@
 
 using namespace Plenara;
 using Platform::Vector3;
+using TestSupport::LevelScene;
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
+constexpr float STEP = LevelScene::STEP;
 
 // The swipe whose step goes the given world way, from where the creature stands now.
 Swipe SwipeToward(const Game& game, const Vector3& direction) {
@@ -28,13 +30,6 @@ Swipe SwipeToward(const Game& game, const Vector3& direction) {
         if (glm::dot(game.StepDirection(swipe), direction) > 0.99f) return swipe;
     }
     return Swipe::none;
-}
-
-void RunUntilIdle(Platform::Engine& engine, const Game& game) {
-    for (int i = 0; i < 600; ++i) {
-        if (game.IsIdle()) return;
-        engine.Frame(STEP);
-    }
 }
 
 TEST(ShippedLevels, EachKnownSolutionPassesItsLevel) {
@@ -55,21 +50,19 @@ TEST(ShippedLevels, EachKnownSolutionPassesItsLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        Platform::Engine engine;
-        RegisterGameComponents(engine);
-        ASSERT_EQ(engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"), "");
-        ASSERT_EQ(engine.scenes().LoadSceneNow(c.level), "");
-        engine.Frame(STEP);
+        LevelScene scene = LevelScene::Shipped(c.level);
+        ASSERT_EQ(scene.error, "");
+        scene.Frames(1);
         Game* game = Game::Instance();
         ASSERT_NE(game, nullptr);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Swipe swipe = SwipeToward(*game, c.steps[i]);
             ASSERT_NE(swipe, Swipe::none) << "step " << i << ": no swipe goes that way";
             game->InputMove(swipe);
-            RunUntilIdle(engine, *game);
+            ASSERT_GE(game->Settle(), 0) << "step " << i;
         }
         EXPECT_EQ(game->state(), GameState::LevelCompleted);
-        EXPECT_EQ(engine.preferences().GetInt("LEVEL_COMPLETED"), c.level);
+        EXPECT_EQ(scene.engine.preferences().GetInt("LEVEL_COMPLETED"), c.level);
     }
 }
 
@@ -104,26 +97,22 @@ TEST(LevelSolver, FindsAWayThroughEveryShippedLevel) {
         SCOPED_TRACE("level " + std::to_string(level));
         SolveResult found;
         {
-            Platform::Engine engine;
-            RegisterGameComponents(engine);
-            ASSERT_EQ(engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"), "");
-            ASSERT_EQ(engine.scenes().LoadSceneNow(level), "");
-            engine.Frame(STEP);
-            found = LevelSolver(engine, *Game::Instance()).Solve();
+            LevelScene scene = LevelScene::Shipped(level);
+            ASSERT_EQ(scene.error, "");
+            scene.Frames(1);
+            found = LevelSolver(scene.engine, *Game::Instance()).Solve();
         }
         ASSERT_TRUE(found.solved) << found.statesVisited << " states";
         EXPECT_LE(found.swipes.size(), KNOWN_STEPS[level - 1]);
-        Platform::Engine engine;
-        RegisterGameComponents(engine);
-        ASSERT_EQ(engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"), "");
-        ASSERT_EQ(engine.scenes().LoadSceneNow(level), "");
-        engine.Frame(STEP);
+        LevelScene scene = LevelScene::Shipped(level);
+        ASSERT_EQ(scene.error, "");
+        scene.Frames(1);
         Game* game = Game::Instance();
-        for (int i = 0; i < 300; ++i) engine.Frame(STEP);  // let everything come to rest
+        scene.Frames(300);  // let everything come to rest
         for (Swipe swipe : found.swipes) {
             game->InputMove(swipe);
-            RunUntilIdle(engine, *game);
-            for (int i = 0; i < 30; ++i) engine.Frame(STEP);
+            ASSERT_GE(game->Settle(), 0);
+            scene.Frames(30);
         }
         EXPECT_EQ(game->state(), GameState::LevelCompleted);
     }

@@ -179,38 +179,36 @@ TEST(CenterPointCurveType, ReadsTheFieldOfTheClosestEdge) {
 
 // --- what may cross an edge ------------------------------------------------------
 
-bool PushableAcross(CurveType curve) {
-    switch (curve) {
-        case CurveType::normal:
-        case CurveType::stairsUpwards:
-        case CurveType::stairsDownwards:
-        case CurveType::stairsFromLeftSide:
-        case CurveType::stairsFromRightSide:
-        case CurveType::stairsFromCenterLeft:
-        case CurveType::stairsFromCenterRight:
-        case CurveType::stairsFromCenter:
-        case CurveType::stairsFromCenterBackwards:
-            return true;
-        case CurveType::convex:
-        case CurveType::concave:
-        case CurveType::none:
-        case CurveType::twistClockwise:
-        case CurveType::twistCounterClockwise:
-        case CurveType::stairsFromCenterUpwards:
-            return false;
-    }
-    ADD_FAILURE() << "unlisted kind";
-    return false;
-}
-
 TEST(CenterPointCanPush, OnlyFlatAndStairEdgesLetABoxAcross) {
     Engine engine;
     CenterPoint* node = AddNode(engine, "n", {0, 0, 0}, Math::AngleAxis(-90, Math::Up));
     // The node's right edge faces world forward; the other edges are left
     // open, so only the edge looked at decides.
-    for (CurveType curve : Plenara::ALL_CURVE_TYPES) {
-        node->right = curve;
-        EXPECT_EQ(node->CanPushPhysicsObjects(Math::Forward), PushableAcross(curve)) << Plenara::CurveTypeName(curve);
+    struct Case {
+        CurveType curve;
+        bool pushable;
+    };
+    const Case cases[] = {
+        {CurveType::normal, true},
+        {CurveType::convex, false},
+        {CurveType::concave, false},
+        {CurveType::none, false},
+        {CurveType::twistClockwise, false},
+        {CurveType::twistCounterClockwise, false},
+        {CurveType::stairsUpwards, true},
+        {CurveType::stairsDownwards, true},
+        {CurveType::stairsFromLeftSide, true},
+        {CurveType::stairsFromRightSide, true},
+        {CurveType::stairsFromCenterLeft, true},
+        {CurveType::stairsFromCenterRight, true},
+        {CurveType::stairsFromCenter, true},
+        {CurveType::stairsFromCenterBackwards, true},
+        {CurveType::stairsFromCenterUpwards, false},
+    };
+    ASSERT_EQ(std::size(cases), std::size(Plenara::ALL_CURVE_TYPES));  // every kind has its row
+    for (const Case& c : cases) {
+        node->right = c.curve;
+        EXPECT_EQ(node->CanPushPhysicsObjects(Math::Forward), c.pushable) << Plenara::CurveTypeName(c.curve);
         EXPECT_TRUE(node->CanPushPhysicsObjects(Math::Right)) << "the forward edge stays normal";
     }
     // No closest edge: nothing is pushed even with all edges flat.

@@ -31,18 +31,9 @@ struct Level {
     }
     Vector3 position() const { return character->transform().position(); }
     Vector3 up() const { return character->transform().up(); }
-    // Runs frames until the level is idle again (or the limit is reached).
-    int Settle(int limit = 600) {
-        int frames = 0;
-        while (!game->IsIdle() && frames < limit) {
-            scene.Frames(1);
-            ++frames;
-        }
-        return frames;
-    }
     void Step(Swipe swipe, bool preventFalling = false) {
         game->InputMove(swipe, preventFalling);
-        Settle();
+        EXPECT_GE(game->Settle(), 0) << "the level did not settle";
     }
 
     LevelScene scene;
@@ -78,7 +69,7 @@ TEST(CharacterStep, AWallTurnsTheCreatureBackToWhereItStarted) {
         if (level.character->isInversed && level.character->lastAnimationState() == "Blink") sawTurnBack = true;
     }
     EXPECT_TRUE(sawTurnBack);
-    level.Settle();
+    level.game->Settle();
     EXPECT_EQ(level.position(), Vector3(1.0f, 0.5f, 0.0f));
     EXPECT_LT(Math::Angle(level.character->transform().rotation(), startRotation), 1e-2f);
     EXPECT_FALSE(level.character->isInversed);  // cleared when the level settled
@@ -122,7 +113,7 @@ TEST(CharacterStep, TheVoidTakesTheStepBackAndPreventFallingRefusesIt) {
 TEST(CharacterStep, AGravityFlipLandsTheCreatureUpsideDownOnTheCeiling) {
     Level level("flip.level");
     level.game->InputMove(Swipe::topLeft);
-    const int frames = level.Settle();
+    const int frames = level.game->Settle();
     EXPECT_GE(frames, 90);  // the flip alone takes 1.5 s
     EXPECT_TRUE(Math::Approximately(level.position(), {1.0f, 3.5f, 0.0f}, 1e-4f));
     EXPECT_TRUE(Math::Approximately(level.up(), {0.0f, -1.0f, 0.0f}, 1e-5f));
@@ -151,7 +142,7 @@ TEST(Goal, PassesOnlyWhenTheCreatureStandsTheGoalsWayUp) {
     {
         // A box in the trigger (given a body so the contact is reported) does nothing.
         Level level("pieces.level");
-        level.Settle();
+        level.game->Settle();
         Platform::GameObject& box = level.scene.engine.FindObjectOfType<PhysicsObject>()->gameObject();
         box.AddComponent<Platform::Rigidbody>();
         box.transform().SetPosition({4.0f, 1.0f, 2.0f});  // over the goal face 4 0 2 +y
@@ -175,13 +166,13 @@ TEST(Undo, AStepAnimatesBackAndTheBottomOfTheStacksHolds) {
     EXPECT_EQ(level.position(), Vector3(1.0f, 0.5f, 0.0f));
     level.game->Undo();
     EXPECT_TRUE(level.game->undoRunning());
-    const int frames = level.Settle();
+    const int frames = level.game->Settle();
     EXPECT_GE(frames, 9);  // 0.14 s and the frame the creature spends stopping
     EXPECT_LE(frames, 12);
     EXPECT_EQ(level.position(), start);
     for (int i = 0; i < 3; ++i) {  // undos at the bottom keep the start
         level.game->Undo();
-        level.Settle();
+        level.game->Settle();
         EXPECT_EQ(level.position(), start);
     }
     EXPECT_EQ(level.game->undosCount(), 4);
@@ -192,10 +183,10 @@ TEST(Undo, RecordsAfterWhichNothingChangedAreDroppedOnTheWay) {
     level.Step(Swipe::topLeft);  // to 1 0 0
     // A request the creature cannot follow stores a record but changes nothing.
     level.game->InputMove(Swipe::topLeft);  // into the wall: turns back
-    level.Settle();
+    level.game->Settle();
     EXPECT_EQ(level.position(), Vector3(1.0f, 0.5f, 0.0f));
     level.game->Undo();  // drops the wall record at once and animates the first step back
-    level.Settle();
+    level.game->Settle();
     EXPECT_EQ(level.position(), Vector3(0.0f, 0.5f, 0.0f));
 }
 
@@ -205,7 +196,7 @@ TEST(Undo, AnUndoDuringAStepStopsItAndGoesBack) {
     level.scene.Frames(5);
     ASSERT_TRUE(level.character->isMoving);
     level.game->Undo();
-    level.Settle();
+    level.game->Settle();
     EXPECT_EQ(level.position(), Vector3(0.0f, 0.5f, 0.0f));
     EXPECT_FALSE(level.character->isMoving);
 }

@@ -40,9 +40,8 @@ bool OnWorldAxis(const Vector3& v) {
     return std::fabs(glm::length(v) - 1.0f) < 1e-4f && std::fabs(largest - 1.0f) < 1e-4f;
 }
 
-void Settle(LevelScene& scene, const Game& game) {
-    for (int i = 0; i < 900 && !game.IsIdle(); ++i) scene.Frames(1);
-    if (!game.IsIdle()) ADD_FAILURE() << "the level did not settle";
+void Settle(Game& game) {
+    if (game.Settle() < 0) ADD_FAILURE() << "the level did not settle";
 }
 
 TEST(RandomPlay, StepsKeepTheInvariantsAndUndoRestoresTheStart) {
@@ -55,13 +54,13 @@ TEST(RandomPlay, StepsKeepTheInvariantsAndUndoRestoresTheStart) {
             scene.Frames(1);
             Game* game = Game::Instance();
             ASSERT_NE(game, nullptr);
-            Settle(scene, *game);
+            Settle(*game);
             const std::vector<Pose> start = Poses(*game);
             Platform::Random random(seed);
             constexpr int STEPS = 25;
             for (int i = 0; i < STEPS && game->state() == GameState::InProgress; ++i) {
                 game->InputMove(swipes[random.Range(0, 4)]);
-                Settle(scene, *game);
+                Settle(*game);
                 const Character& c = *game->character();
                 EXPECT_TRUE(OnWorldAxis(c.transform().up())) << "step " << i;
                 // On a walk node, or where a walk off an edge set it down on a face
@@ -80,7 +79,7 @@ TEST(RandomPlay, StepsKeepTheInvariantsAndUndoRestoresTheStart) {
             if (game->state() != GameState::InProgress) continue;  // a random walk found the goal
             for (int i = 0; i < STEPS + 1; ++i) {
                 game->Undo();
-                Settle(scene, *game);
+                Settle(*game);
             }
             const std::vector<Pose> end = Poses(*game);
             ASSERT_EQ(end.size(), start.size());
