@@ -58,7 +58,7 @@ struct BenchLevel {
         Plenara::LevelFile::Parse(LEVEL, "bench.level", level);
         Plenara::LevelBuilder::Build(engine, level);
         for (int i = 0; i < 120; ++i) engine.Frame(STEP);  // boxes settle, the enter sounds fade in
-        game = Plenara::Game::Instance();
+        game = Plenara::Game::Instance(engine);
     }
     int RunStep(Plenara::Swipe swipe) {
         game->InputMove(swipe);

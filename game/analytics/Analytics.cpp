@@ -7,14 +7,14 @@
 
 namespace Plenara {
 
+Analytics* Analytics::Instance(Platform::Engine& engine) { return engine.Instance<Analytics>(); }
+
 void Analytics::Awake() {
-    instance = this;
+    engine().SetInstance(this);
     engine().DontDestroyOnLoad(gameObject());
 }
 
-void Analytics::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void Analytics::OnDestroy() { engine().ForgetInstance(this); }
 
 void Analytics::LevelStart() { Record("start", 0, 0, 0.0f); }
 

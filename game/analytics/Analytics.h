@@ -15,7 +15,7 @@ namespace Plenara {
 class Analytics : public ExtendedComponent {
 public:
     static void DescribeFields(Platform::FieldList<Analytics>& /*f*/) {}
-    static Analytics* Instance() { return instance; }
+    static Analytics* Instance(Platform::Engine& engine);
 
     void LevelStart();
     void LevelCompleted(int stepsCount, int undosCount, float levelTime);
@@ -32,7 +32,6 @@ protected:
 private:
     void Record(const std::string& what, int stepsCount, int undosCount, float levelTime);
 
-    static inline Analytics* instance = nullptr;
     std::vector<std::string> events_;
 };
 

@@ -8,7 +8,7 @@
 namespace Plenara {
 
 void BlockShading::LateUpdate() {
-    const Game* game = Game::Instance();
+    const Game* game = Game::Instance(engine());
     if (!game || !game->character()) return;
     const Platform::Transform& creature = game->character()->transform();
     for (const auto& material : materials) {

@@ -24,17 +24,15 @@ float FadeCurve(float progress) { return Easing::Cubic::InOut(std::clamp(progres
 
 }  // namespace
 
-AudioManager::~AudioManager() {
-    if (instance_ == this) instance_ = nullptr;
-}
+AudioManager::~AudioManager() { engine().ForgetInstance(this); }
 
 void AudioManager::DescribeFields(Platform::FieldList<AudioManager>& f) { f.Add("sounds", &AudioManager::sounds); }
 
 // --- finding the manager ------------------------------------------------------
 
 AudioManager* AudioManager::Live(Platform::Engine& engine) {
-    if (!instance_ || &instance_->engine() != &engine || instance_->gameObject().IsDestroyed()) return nullptr;
-    return instance_;
+    AudioManager* live = engine.Instance<AudioManager>();
+    return live && !live->gameObject().IsDestroyed() ? live : nullptr;
 }
 
 AudioManager* AudioManager::FindInScene(Platform::Engine& engine) {
@@ -61,8 +59,9 @@ AudioManager& AudioManager::Create(Platform::Engine& engine) {
 AudioManager& AudioManager::Instance(Platform::Engine& engine) {
     if (AudioManager* live = Live(engine)) return *live;
     AudioManager* found = FindInScene(engine);
-    instance_ = found ? found : &Create(engine);
-    return *instance_;
+    AudioManager& manager = found ? *found : Create(engine);
+    engine.SetInstance(&manager);
+    return manager;
 }
 
 void AudioManager::Awake() {
@@ -71,14 +70,12 @@ void AudioManager::Awake() {
         engine().Destroy(*this);
         return;
     }
-    instance_ = this;
+    engine().SetInstance(this);
     engine().DontDestroyOnLoad(gameObject());
     LoadSounds();
 }
 
-void AudioManager::OnDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
+void AudioManager::OnDestroy() { engine().ForgetInstance(this); }
 
 // --- sounds -------------------------------------------------------------------
 

@@ -88,8 +88,6 @@ private:
     Sound* At(std::size_t index);
     Platform::Task FadeInTask(std::size_t index, float timeIn);
     Platform::Task FadeOutTask(std::size_t index, float time, bool pauseAtEnd);
-
-    inline static AudioManager* instance_ = nullptr;
 };
 
 }  // namespace Plenara

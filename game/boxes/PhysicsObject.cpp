@@ -1,8 +1,8 @@
 #include "game/boxes/PhysicsObject.h"
 
+#include "game/Layers.h"
 #include "game/audio/AudioManager.h"
 #include "game/boxes/BoxMotion.h"
-#include "game/level/Layers.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"

@@ -57,10 +57,8 @@ Quaternion Squared(const Quaternion& rotation) {
 // --- the gravity direction ---------------------------------------------------------
 
 const Character* PhysicsObject::FindCharacter() const {
-    // The level controller is a single instance per process; only the one of
-    // this box's own engine knows this box's creature.
-    const Game* game = Game::Instance();
-    if (game && &game->engine() == &engine() && game->character()) return game->character();
+    const Game* game = Game::Instance(engine());
+    if (game && game->character()) return game->character();
     return engine().FindObjectOfType<Character>();
 }
 

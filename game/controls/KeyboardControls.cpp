@@ -27,7 +27,7 @@ Swipe KeyboardControls::StepFor(KeyCode key) {
 }
 
 void KeyboardControls::Update() {
-    Game* game = Game::Instance();
+    Game* game = Game::Instance(engine());
     // Keys stand in for the level's touches and buttons, so they rest with them.
     if (!game || game->inputDisabled()) return;
     const Platform::Input& input = engine().input();

@@ -29,8 +29,10 @@ void LevelBounds::Encapsulate(const Vector3& point) {
 
 // --- creation and the frame -----------------------------------------------------
 
+Game* Game::Instance(Platform::Engine& engine) { return engine.Instance<Game>(); }
+
 void Game::Awake() {
-    instance = this;
+    engine().SetInstance(this);
     engine().application().targetFrameRate = 60;
     FindLevelObjects();
     CreateUI();
@@ -62,7 +64,7 @@ void Game::MeasureLevel() {
 }
 
 void Game::Start() {
-    if (Analytics* analytics = Analytics::Instance()) analytics->LevelStart();
+    if (Analytics* analytics = Analytics::Instance(engine())) analytics->LevelStart();
     StoreUndo();
 }
 
@@ -74,11 +76,11 @@ void Game::Update() {
 void Game::LateUpdate() { UpdateCamera(); }
 
 void Game::OnDestroy() {
-    if (Analytics* analytics = Analytics::Instance()) {
+    if (Analytics* analytics = Analytics::Instance(engine())) {
         if (state_ == GameState::QuitToMenu) analytics->LevelQuitToMenu(stepsCount_, undosCount_, levelTime_);
         if (state_ == GameState::LevelCompleted) analytics->LevelCompleted(stepsCount_, undosCount_, levelTime_);
     }
-    if (instance == this) instance = nullptr;
+    engine().ForgetInstance(this);
 }
 
 // --- input ------------------------------------------------------------------------
@@ -287,7 +289,8 @@ void Game::AnimateToLevelSelection(float time) {
 }
 
 void Game::RestartLevel() {
-    if (Analytics* analytics = Analytics::Instance()) analytics->LevelRestart(stepsCount_, undosCount_, levelTime_);
+    if (Analytics* analytics = Analytics::Instance(engine()))
+        analytics->LevelRestart(stepsCount_, undosCount_, levelTime_);
     engine().scenes().LoadScene(engine().scenes().activeSceneName());
 }
 

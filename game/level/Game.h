@@ -4,7 +4,7 @@
 // level settle after every step, places the orbiting camera late in every
 // frame and ends the attempt (passed, left for the map, restarted).
 
-#include "game/level/Layers.h"
+#include "game/Layers.h"
 #include "game/level/Swipe.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
@@ -39,7 +39,8 @@ public:
     static constexpr int LAST_LEVEL = 50;
 
     static void DescribeFields(Platform::FieldList<Game>& /*f*/) {}
-    static Game* Instance() { return instance; }
+    // The level controller of this engine's scene, or nullptr.
+    static Game* Instance(Platform::Engine& engine);
 
     // --- the step --------------------------------------------------------------
     void InputMove(Swipe swipeDirection, bool preventFalling = false);
@@ -117,13 +118,6 @@ public:
 
     void ReportState(nlohmann::json& out) const override;
 
-    // Which shared block material the pieces last shaded, and in which frame.
-    struct ShadedMaterial {
-        const void* material = nullptr;
-        std::int64_t frame = -1;
-    };
-    ShadedMaterial pieceMaterialShaded;
-
 protected:
     void Awake() override;
     void Start() override;
@@ -158,8 +152,6 @@ private:
     void FadeInSound(const std::string& name, float seconds);
     void FadeOutSound(const std::string& name, float seconds);
     float ShortScreenSide() const;
-
-    static inline Game* instance = nullptr;
 
     GameState state_ = GameState::InProgress;
     Character* character_ = nullptr;

@@ -30,7 +30,7 @@ void Goal::OnTriggerEnter(Platform::BoxCollider& other) {
     if (!character) return;
     // Reached only standing the same way up as the goal.
     if (!(glm::dot(transform().up(), character->transform().up()) > 0.9f)) return;
-    if (Game* game = Game::Instance()) game->LevelPassed();
+    if (Game* game = Game::Instance(engine())) game->LevelPassed();
     if (particles) {
         particles->Play();
         ++particlePlays;

@@ -8,12 +8,21 @@
 #include "game/anim/ExtendedComponent.h"
 #include "platform/core/ComponentRegistry.h"
 
+#include <cstdint>
+
 namespace Platform {
 class Material;
 class Renderer;
 }  // namespace Platform
 
 namespace Plenara {
+
+// Which shared block material the pieces of an engine last shaded, and in
+// which frame, so the first piece of a frame writes for all.
+struct PieceShadingCache {
+    const void* material = nullptr;
+    std::int64_t frame = -1;
+};
 
 class Piece : public ExtendedComponent {
 public:

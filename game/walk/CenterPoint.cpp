@@ -1,7 +1,7 @@
 #include "game/walk/CenterPoint.h"
 
+#include "game/Layers.h"
 #include "game/boxes/PhysicsObject.h"
-#include "game/level/Layers.h"
 #include "game/walk/CornerShapes.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,11 +1,11 @@
 #include "game/walk/Character.h"
 
+#include "game/Layers.h"
 #include "game/anim/AnimationHelper.h"
 #include "game/anim/Easing.h"
 #include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/level/Game.h"
-#include "game/level/Layers.h"
 #include "game/walk/CenterPoint.h"
 #include "game/walk/GravityFlip.h"
 #include "game/walk/PathPoint.h"
@@ -480,7 +480,7 @@ bool Character::HaveNotMovedSincePreviousUndo() const {
 }
 
 void Character::OneStepBack() {
-    if (Game* game = Game::Instance()) game->OneStepBack();
+    if (Game* game = Game::Instance(engine())) game->OneStepBack();
 }
 
 // --- presentation -------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "game/walk/GravityFlip.h"
 
-#include "game/level/Layers.h"
+#include "game/Layers.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"

@@ -6,7 +6,7 @@
 namespace Plenara {
 
 void TriggerFootsteps::TriggerFootstep() {
-    const Game* game = Game::Instance();
+    const Game* game = Game::Instance(engine());
     if (game && game->character()) game->character()->TriggerFootstepSound();
 }
 

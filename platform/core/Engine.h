@@ -27,6 +27,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -118,6 +121,34 @@ public:
     GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr,
                             bool worldPositionStays = true);
 
+    // --- single instances ---------------------------------------------------
+    // One instance of a kind per engine (the level's Game, the AudioManager),
+    // so two engines in one process (tests, the solver) never see each
+    // other's. A component registers itself when it wakes and forgets itself
+    // when it goes, so the instance never dangles.
+    template <typename T>
+    T* Instance() const {
+        auto it = instances_.find(std::type_index(typeid(T)));
+        return it == instances_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <typename T>
+    void SetInstance(T* instance) {
+        instances_[std::type_index(typeid(T))] = instance;
+    }
+    // Clears the slot only if it still holds this instance.
+    template <typename T>
+    void ForgetInstance(const T* instance) {
+        auto it = instances_.find(std::type_index(typeid(T)));
+        if (it != instances_.end() && it->second == instance) instances_.erase(it);
+    }
+    // A plain helper object the engine owns, made on first use.
+    template <typename T>
+    T& Owned() {
+        std::shared_ptr<void>& slot = owned_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // --- the frame ---------------------------------------------------------
     void Frame(float deltaTime);
     std::function<void()> onRender;
@@ -177,6 +208,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::set<std::pair<const BoxCollider*, const BoxCollider*>> triggerContacts_;
     std::vector<std::string> contentErrors_;
+    std::unordered_map<std::type_index, void*> instances_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
     std::filesystem::path contentDir_;
     std::uint64_t nextObjectId_ = 1;
     int batchDepth_ = 0;

@@ -162,7 +162,7 @@ TEST_F(RenderedFrame, TheSkyRunsFromItsTopColourToItsBottomColour) {
 }
 
 TEST_F(RenderedFrame, TheCreatureIsDrawnWhereItsPositionProjects) {
-    Plenara::Character* creature = Plenara::Game::Instance()->character();
+    Plenara::Character* creature = Plenara::Game::Instance(engine)->character();
     const Vector3 body = creature->transform().position() + creature->transform().up() * 0.3f;
     const ScreenSpot spot = Project(engine, body);
     ASSERT_TRUE(spot.onScreen) << spot.x << "," << spot.y;

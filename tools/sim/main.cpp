@@ -205,7 +205,7 @@ int Fail(const std::string& message) {
 // Prints {"solved", "swipes", "statesVisited", "stepsPlayed"} for the loaded level.
 int Solve(Platform::Engine& engine) {
     engine.Frame(1.0f / 60.0f);
-    Plenara::Game* game = Plenara::Game::Instance();
+    Plenara::Game* game = Plenara::Game::Instance(engine);
     if (!game || !game->character()) return Fail("--solve needs a level with a creature");
     const Plenara::SolveResult result = Plenara::LevelSolver(engine, *game).Solve();
     nlohmann::json swipes = nlohmann::json::array();
@@ -256,9 +256,9 @@ int main(int argc, char** argv) {
     }
 
     Platform::HeadlessRun run(engine, args.options);
-    run.AddSection("game", [] {
+    run.AddSection("game", [&engine] {
         nlohmann::json state = nullptr;
-        if (const Plenara::Game* game = Plenara::Game::Instance()) game->ReportState(state);
+        if (const Plenara::Game* game = Plenara::Game::Instance(engine)) game->ReportState(state);
         return state;
     });
     if (std::string err = LoadScene(engine.scenes(), args.scene); !err.empty()) return Fail(err);

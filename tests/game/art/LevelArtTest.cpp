@@ -104,7 +104,7 @@ TEST_F(LevelArtTest, TheLevelHasItsOwnThreeColourSky) {
 
 TEST_F(LevelArtTest, BlockMaterialsFollowTheCreaturesAxesAndTheCameraDistance) {
     scene.Frames(2);
-    const Game* game = Game::Instance();
+    const Game* game = Game::Instance(engine);
     ASSERT_NE(game, nullptr);
     const Platform::Transform& creature = game->character()->transform();
     for (const char* name : {"Block", "Box"}) {

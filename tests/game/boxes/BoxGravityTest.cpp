@@ -120,7 +120,7 @@ TEST(BoxGravity, BoxesFallTheWayTheCreaturesGravityPoints) {
     PhysicsObject* upper = BoxAt(level.engine(), {1, 2, 0});
     ASSERT_NE(lower, nullptr);
     ASSERT_NE(upper, nullptr);
-    Character* character = Game::Instance()->character();
+    Character* character = Game::Instance(level.engine())->character();
     ASSERT_NE(character, nullptr);
     EXPECT_TRUE(Near(lower->gravity(), {0, -1, 0}));
 

@@ -36,7 +36,7 @@ TEST(KeyboardControls, QuarterTurnsAndTheFreeCameraGoThroughTheLevelController) 
     ASSERT_EQ(scene.error, "");
     scene.engine.CreateObject("Keys")->AddComponent<KeyboardControls>();
     scene.Frames(200);  // past the opening animation
-    Game* game = Game::Instance();
+    Game* game = Game::Instance(scene.engine);
     ASSERT_NE(game, nullptr);
     Platform::Input& input = scene.engine.input();
     auto press = [&](KeyCode key) {
@@ -71,5 +71,5 @@ TEST(KeyboardControls, WithoutALevelTheKeysAreIgnored) {
     engine.CreateObject("Keys")->AddComponent<KeyboardControls>();
     for (KeyCode key : {KeyCode::W, KeyCode::U, KeyCode::R, KeyCode::Q, KeyCode::F}) engine.input().FeedKeyDown(key);
     engine.Frame(1.0f / 60.0f);
-    EXPECT_EQ(Game::Instance(), nullptr);
+    EXPECT_EQ(Game::Instance(engine), nullptr);
 }

@@ -28,7 +28,7 @@ struct GameTest : ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(scene.error, "");
         scene.Frames(3);  // the box runs its gravity once the level starts
-        game = Game::Instance();
+        game = Game::Instance(scene.engine);
         ASSERT_NE(game, nullptr);
         character = game->character();
         ASSERT_NE(character, nullptr);
@@ -122,13 +122,13 @@ TEST(GameCamera, DistanceFollowsTheLevelAndTheScreenShape) {
         LevelScene scene(FixtureLevel("pieces.level"), c.level);
         ASSERT_EQ(scene.error, "");
         scene.engine.input().SetScreenSize(c.width, c.height);
-        EXPECT_FLOAT_EQ(Game::Instance()->GetCameraDistanceForLevel(), c.expected)
+        EXPECT_FLOAT_EQ(Game::Instance(scene.engine)->GetCameraDistanceForLevel(), c.expected)
             << "level " << c.level << " at " << c.width << "x" << c.height;
     }
     // A level opened from its file, outside the build, is not the map: it gets a level's distance.
     LevelScene byFile(FixtureLevel("pieces.level"));
     ASSERT_EQ(byFile.error, "");
-    EXPECT_FLOAT_EQ(Game::Instance()->GetCameraDistanceForLevel(), 21.0f);
+    EXPECT_FLOAT_EQ(Game::Instance(byFile.engine)->GetCameraDistanceForLevel(), 21.0f);
 }
 
 TEST_F(GameTest, QuarterTurnsAddUpOnTheTargetAndSnapHalvesToEven) {
@@ -201,9 +201,9 @@ TEST(GameSounds, LevelsOpenPassAndQuitWithTheirSounds) {
         ASSERT_EQ(run.error, "");
         run.Frames(1);
         if (c.pass) {
-            Game::Instance()->LevelPassed();
+            Game::Instance(run.engine)->LevelPassed();
         } else {
-            Game::Instance()->AnimateToLevelSelection(1.5f);
+            Game::Instance(run.engine)->AnimateToLevelSelection(1.5f);
         }
         run.Frames(2);
         for (const std::string& name : c.heard) EXPECT_EQ(Plays(run.engine, name), 1) << c.level << " " << name;
@@ -218,14 +218,34 @@ TEST_F(GameTest, PassingALevelKeepsTheHighestCompletedLevel) {
         ASSERT_EQ(run.error, "");
         run.engine.preferences().SetInt("LEVEL_COMPLETED", stored);
         run.Frames(1);
-        Game::Instance()->LevelPassed();
+        Game::Instance(run.engine)->LevelPassed();
         EXPECT_EQ(run.engine.preferences().GetInt("LEVEL_COMPLETED"), expected);
-        EXPECT_EQ(Game::Instance()->state(), GameState::LevelCompleted);
-        EXPECT_TRUE(Game::Instance()->inputDisabled());
+        EXPECT_EQ(Game::Instance(run.engine)->state(), GameState::LevelCompleted);
+        EXPECT_TRUE(Game::Instance(run.engine)->inputDisabled());
         // After the five-second swing out, the map loads.
         run.Frames(5 * 60 + 2);
         EXPECT_EQ(run.engine.scenes().activeSceneIndex(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameInstance, BelongsToItsOwnEngineAndGoesWithItsScene) {
+    LevelScene first(FixtureLevel("pieces.level"));
+    LevelScene second(FixtureLevel("walk.level"));
+    ASSERT_EQ(first.error, "");
+    ASSERT_EQ(second.error, "");
+    Game* a = Game::Instance(first.engine);
+    Game* b = Game::Instance(second.engine);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(&a->engine(), &first.engine);
+    first.engine.ClearScene();
+    EXPECT_EQ(Game::Instance(first.engine), nullptr);
+    EXPECT_EQ(Game::Instance(second.engine), b);
 }
 
 }  // namespace

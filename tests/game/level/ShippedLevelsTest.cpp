@@ -53,7 +53,7 @@ TEST(ShippedLevels, EachKnownSolutionPassesItsLevel) {
         LevelScene scene = LevelScene::Shipped(c.level);
         ASSERT_EQ(scene.error, "");
         scene.Frames(1);
-        Game* game = Game::Instance();
+        Game* game = Game::Instance(scene.engine);
         ASSERT_NE(game, nullptr);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Swipe swipe = SwipeToward(*game, c.steps[i]);
@@ -82,7 +82,7 @@ TEST(LevelLoading, ABrokenLevelIsReportedAndThePlayerLandsOnTheMap) {
     EXPECT_NE(engine.contentErrors()[0].find("covered-start.level:7: no face at 0 0 0 +y"), std::string::npos);
     engine.Frame(STEP);  // ...and the map follows at the end of the next
     EXPECT_EQ(engine.scenes().activeSceneIndex(), 0);
-    EXPECT_NE(Game::Instance(), nullptr);
+    EXPECT_NE(Game::Instance(engine), nullptr);
 }
 
 }  // namespace
@@ -100,14 +100,14 @@ TEST(LevelSolver, FindsAWayThroughEveryShippedLevel) {
             LevelScene scene = LevelScene::Shipped(level);
             ASSERT_EQ(scene.error, "");
             scene.Frames(1);
-            found = LevelSolver(scene.engine, *Game::Instance()).Solve();
+            found = LevelSolver(scene.engine, *Game::Instance(scene.engine)).Solve();
         }
         ASSERT_TRUE(found.solved) << found.statesVisited << " states";
         EXPECT_LE(found.swipes.size(), KNOWN_STEPS[level - 1]);
         LevelScene scene = LevelScene::Shipped(level);
         ASSERT_EQ(scene.error, "");
         scene.Frames(1);
-        Game* game = Game::Instance();
+        Game* game = Game::Instance(scene.engine);
         scene.Frames(300);  // let everything come to rest
         for (Swipe swipe : found.swipes) {
             game->InputMove(swipe);
@@ -129,12 +129,12 @@ TEST(LevelSolver, ReportsALevelWithoutAWay) {
     ASSERT_EQ(LevelFile::Parse(text, "closed.level", level), "");
     LevelBuilder::Build(engine, level);
     engine.Frame(STEP);
-    const SolveResult result = LevelSolver(engine, *Game::Instance()).Solve();
+    const SolveResult result = LevelSolver(engine, *Game::Instance(engine)).Solve();
     EXPECT_FALSE(result.solved);
     EXPECT_EQ(result.statesVisited, 0u);  // no swipe reaches a state other than the start
     EXPECT_GE(result.stepsPlayed, 4u);
-    EXPECT_EQ(Game::Instance()->character()->transform().position(), Vector3(0.0f, 0.5f, 0.0f));
-    EXPECT_EQ(Game::Instance()->undoSteps().size(), 1u);  // every try was taken back
+    EXPECT_EQ(Game::Instance(engine)->character()->transform().position(), Vector3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(Game::Instance(engine)->undoSteps().size(), 1u);  // every try was taken back
 }
 
 }  // namespace

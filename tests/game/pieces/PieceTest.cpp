@@ -22,7 +22,7 @@ TEST(Piece, FeedsTheCreaturesAxesAndTheCameraDistanceIntoTheSharedMaterial) {
     LevelScene scene(FixtureLevel("pieces.level"));
     ASSERT_EQ(scene.error, "");
     scene.Frames(1);
-    Game* game = Game::Instance();
+    Game* game = Game::Instance(scene.engine);
     ASSERT_NE(game, nullptr);
     game->cameraDistance = 10.0f;
     // Turn the creature onto its side: the shading must follow its axes.

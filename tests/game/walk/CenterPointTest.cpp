@@ -2,8 +2,8 @@
 // trigger volume, scene data, and the linking of concave corners at scene start.
 
 #include "game/GameComponents.h"
+#include "game/Layers.h"
 #include "game/boxes/PhysicsObject.h"
-#include "game/level/Layers.h"
 #include "game/walk/CenterPoint.h"
 #include "game/walk/WalkTestSupport.h"
 #include "platform/physics/BoxCollider.h"

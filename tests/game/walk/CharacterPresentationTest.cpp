@@ -26,7 +26,7 @@ struct Presentation : ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(scene.error, "");
         scene.Frames(1);
-        character = Game::Instance()->character();
+        character = Game::Instance(scene.engine)->character();
         animator = scene.engine.Find("Character/Model")->GetComponent<Platform::Animator>();
         ASSERT_NE(animator, nullptr);
     }
@@ -72,7 +72,7 @@ TEST_F(Presentation, FootstepsAreHeardUnlessFalling) {
     EXPECT_EQ(Plays(scene.engine, "Sfx Footstep"), 1);
     character->isFalling = false;
     // The walk animation's hop pushes off with a footstep.
-    Game::Instance()->InputMove(Swipe::topLeft);
+    Game::Instance(scene.engine)->InputMove(Swipe::topLeft);
     scene.Frames(20);
     EXPECT_EQ(Plays(scene.engine, "Sfx Footstep"), 2);
 }

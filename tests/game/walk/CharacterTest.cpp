@@ -25,7 +25,7 @@ struct Level {
     explicit Level(const std::string& file) : scene(FixtureLevel(file)) {
         EXPECT_EQ(scene.error, "");
         scene.Frames(1);
-        game = Game::Instance();
+        game = Game::Instance(scene.engine);
         character = game ? game->character() : nullptr;
         if (character) character->movingEnded.Add([this] { ++ended; });
     }

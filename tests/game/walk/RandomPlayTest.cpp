@@ -52,7 +52,7 @@ TEST(RandomPlay, StepsKeepTheInvariantsAndUndoRestoresTheStart) {
             LevelScene scene(FixtureLevel(file));
             ASSERT_EQ(scene.error, "");
             scene.Frames(1);
-            Game* game = Game::Instance();
+            Game* game = Game::Instance(scene.engine);
             ASSERT_NE(game, nullptr);
             Settle(*game);
             const std::vector<Pose> start = Poses(*game);
