@@ -2,9 +2,9 @@
 // Queries on a physics world that read back as small numbers: colliders are
 // registered with an owner index, and the answers list those indices.
 
+#include "platform/PhysicsTestSupport.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/PhysicsTestSupport.h"
 
 #include <array>
 #include <cstddef>
@@ -70,16 +70,17 @@ inline std::vector<int> Indices(const std::vector<void*>& owners) {
     return out;
 }
 
-inline std::vector<int> BoxOwners(const PhysicsWorld& world, const OrientedBox& box, std::uint32_t mask = LayerMask::AllLayers,
-                           QueryTriggers triggers = QueryTriggers::UseGlobal) {
+inline std::vector<int> BoxOwners(const PhysicsWorld& world, const OrientedBox& box,
+                                  std::uint32_t mask = LayerMask::AllLayers,
+                                  QueryTriggers triggers = QueryTriggers::UseGlobal) {
     std::vector<void*> owners;
     world.OverlapBox(box, owners, mask, triggers);
     return Indices(owners);
 }
 
 inline std::vector<int> SphereOwners(const PhysicsWorld& world, const Vector3& center, float radius,
-                              std::uint32_t mask = LayerMask::AllLayers,
-                              QueryTriggers triggers = QueryTriggers::UseGlobal) {
+                                     std::uint32_t mask = LayerMask::AllLayers,
+                                     QueryTriggers triggers = QueryTriggers::UseGlobal) {
     std::vector<void*> owners;
     world.OverlapSphere(center, radius, owners, mask, triggers);
     return Indices(owners);
