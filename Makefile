@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps configure build bench clean
+.PHONY: run test deps configure build bench docs clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -25,6 +25,10 @@ test: build
 
 bench: build
 	$(BUILD)/plenara_bench
+
+# The architecture picture, drawn from the real includes.
+docs: deps
+	bash scripts/architecture-graph.sh
 
 clean:
 	rm -rf build

@@ -13,8 +13,9 @@ PACKAGES=(
   # display for the window's smoke test.
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libsdl2-dev xvfb xauth
-  # The format check of the test suite.
-  clang-format
+  # The format check of the test suite, and the architecture picture of
+  # `make docs`.
+  clang-format graphviz
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "game/audio/AudioManager.h"
 
 #include "game/anim/Easing.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 

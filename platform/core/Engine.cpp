@@ -1,48 +1,13 @@
 #include "platform/core/Engine.h"
 
-#include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/Image.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/Text.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/TemplateLibrary.h"
-
 #include <algorithm>
 
 namespace Platform {
 
-Engine::Engine()
-    : physics_(std::make_unique<Physics>()),
-      scenes_(std::make_unique<SceneManager>(*this)),
-      templates_(std::make_unique<TemplateLibrary>(*this)) {
-#ifdef PLENARA_CONTENT_DIR
-    contentDir_ = PLENARA_CONTENT_DIR;
-#endif
-    preferences_.SetReporter([this](const std::string& message) { log_.Error(message); });
-    registry_.Register<BoxCollider>("BoxCollider");
-    registry_.Register<Rigidbody>("Rigidbody");
-    registry_.Register<AudioSource>("AudioSource");
-    registry_.Register<Camera>("Camera");
-    registry_.Register<MeshRenderer>("MeshRenderer");
-    registry_.Register<LineRenderer>("LineRenderer");
-    registry_.Register<ParticleSystem>("ParticleSystem");
-    registry_.Register<SpriteRenderer>("SpriteRenderer");
-    registry_.Register<Canvas>("Canvas");
-    registry_.Register<Text>("Text");
-    registry_.Register<Image>("Image");
-    registry_.Register<Animator>("Animator");
-}
+// The constructor, the destructor and Instantiate live with the services
+// they reach, in platform/PlatformServices.cpp.
 
-Engine::~Engine() {
+void Engine::Shutdown() {
     // Tear the scene down through the normal path so destruction handlers run
     // and colliders leave the physics world before it goes.
     for (auto& object : objects_) object->keptAcrossLoads_ = false;
@@ -160,13 +125,17 @@ GameObject* Engine::Find(const std::string& nameOrPath) const {
     return nullptr;
 }
 
-GameObject* Engine::Instantiate(const std::string& templateName, Transform* parent, bool worldPositionStays) {
-    return templates_->Instantiate(templateName, parent, worldPositionStays);
-}
-
 void Engine::ReportContentError(const std::string& message) {
     contentErrors_.push_back(message);
     log_.Error(message);
+}
+
+void Engine::SendTriggerEnter(GameObject& to, BoxCollider& other) {
+    auto& comps = to.components_;
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component& c = *comps[i];
+        if (c.started_ && c.enabled_ && !c.destroyed_ && to.activeInHierarchy()) c.OnTriggerEnter(other);
+    }
 }
 
 // --- the frame ----------------------------------------------------------------
@@ -175,10 +144,10 @@ void Engine::Frame(float deltaTime) {
     time_.BeginFrame(deltaTime);
     log_.SetFrame(static_cast<int>(time_.frameCount()));
     tasks_.BeginFrame(time_.frameCount());
-    audio_.Advance(deltaTime);
+    for (auto& stage : stages_) stage->BeginFrame(deltaTime);
     input_.BeginFrame();
     RunPendingStarts();
-    DeliverTriggerContacts();
+    for (auto& stage : stages_) stage->BeforeUpdates();
 
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -208,43 +177,6 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::DeliverTriggerContacts() {
-    std::set<std::pair<const BoxCollider*, const BoxCollider*>> current;
-    std::vector<std::pair<BoxCollider*, BoxCollider*>> entered;
-    std::vector<BoxCollider*> bodyColliders;
-    std::vector<BoxCollider*> touching;
-    for (Rigidbody* body : physics_->rigidbodies()) {
-        if (!body->isActiveAndEnabled()) continue;
-        bodyColliders.clear();
-        body->gameObject().GetComponentsInChildren<BoxCollider>(bodyColliders);
-        for (BoxCollider* own : bodyColliders) {
-            if (!own->isActiveAndEnabled()) continue;
-            touching.clear();
-            physics_->OverlapCollider(*own, touching);
-            for (BoxCollider* other : touching) {
-                if (other == own || other->GetComponentInParent<Rigidbody>() == body) continue;
-                if (!own->isTrigger && !other->isTrigger) continue;
-                const auto key = std::minmax<const BoxCollider*>(own, other);
-                if (!current.insert(key).second) continue;
-                if (!triggerContacts_.count(key)) entered.emplace_back(own, other);
-            }
-        }
-    }
-    triggerContacts_ = std::move(current);
-    auto deliver = [](BoxCollider& to, BoxCollider& other) {
-        auto& comps = to.gameObject().components_;
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            Component& c = *comps[i];
-            if (c.started_ && c.enabled_ && !c.destroyed_ && to.gameObject().activeInHierarchy())
-                c.OnTriggerEnter(other);
-        }
-    };
-    for (auto& [a, b] : entered) {
-        deliver(*a, *b);
-        deliver(*b, *a);
-    }
-}
-
 void Engine::EndOfFrame() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Component*> comps;
@@ -267,7 +199,7 @@ void Engine::EndOfFrame() {
         objects.swap(destroyQueue_);
         for (GameObject* object : objects) DestroyNow(*object);
     }
-    scenes_->ApplyPendingLoad();
+    for (auto& stage : stages_) stage->EndFrame();
 }
 
 void Engine::DestroyNow(GameObject& root) {
@@ -286,13 +218,7 @@ void Engine::DestroyNow(GameObject& root) {
             tasks_.StopAll(&c);
         }
     }
-    for (auto it = triggerContacts_.begin(); it != triggerContacts_.end();) {
-        if (it->first->gameObject().destroyed_ || it->second->gameObject().destroyed_) {
-            it = triggerContacts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto& stage : stages_) stage->ObjectsDestroying();
     CompactLists();
     root.transform().Detach();
     // Only this subtree goes: other objects already flagged for destruction are

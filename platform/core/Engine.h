@@ -7,15 +7,18 @@
 // Frame order: audio time -> input -> scene-start handlers still due ->
 // trigger contacts -> per-frame handlers (creation order) -> task advances ->
 // late per-frame handlers -> render hook -> destruction and scene loads.
+//
+// The core is the bottom floor of the engine: it knows the services above it
+// (audio, physics, scenes, materials) only by name. They are made, and the
+// platform's component types registered, in platform/PlatformServices.cpp;
+// those that act in the frame do so as FrameStages.
 
-#include "platform/audio/Audio.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/FrameStage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TaskScheduler.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/render/MaterialLibrary.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Preferences.h"
@@ -25,7 +28,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -35,8 +37,11 @@
 
 namespace Platform {
 
+class Audio;
 class BoxCollider;
+class MaterialLibrary;
 class Physics;
+class RenderSettings;
 class SceneManager;
 class TemplateLibrary;
 
@@ -54,16 +59,18 @@ public:
     Random& random() { return random_; }
     Preferences& preferences() { return preferences_; }
     Application& application() { return application_; }
-    Audio& audio() { return audio_; }
+    Audio& audio() { return *audio_; }
     ComponentRegistry& registry() { return registry_; }
     TaskScheduler& tasks() { return tasks_; }
     Physics& physics() { return *physics_; }
     SceneManager& scenes() { return *scenes_; }
     TemplateLibrary& templates() { return *templates_; }
     // Shared materials by name; they outlive scenes, as assets do.
-    MaterialLibrary& materials() { return materials_; }
+    MaterialLibrary& materials() { return *materials_; }
     // The sky and the light of what is drawn.
-    RenderSettings& renderSettings() { return renderSettings_; }
+    RenderSettings& renderSettings() { return *renderSettings_; }
+    // Takes part in every frame from now on, after the stages added before.
+    void AddFrameStage(std::unique_ptr<FrameStage> stage) { stages_.push_back(std::move(stage)); }
 
     // Where scenes, templates and sounds are read from.
     const std::filesystem::path& contentDir() const { return contentDir_; }
@@ -159,6 +166,10 @@ public:
     const std::vector<std::string>& contentErrors() const { return contentErrors_; }
     void ReportContentError(const std::string& message);
 
+    // Trigger contacts found by the physics stage reach the components here:
+    // every started, enabled component of `to` hears that `other` entered.
+    void SendTriggerEnter(GameObject& to, BoxCollider& other);
+
     // Destroys every object now, except those kept across loads. Scene loads
     // call it between frames.
     void ClearScene();
@@ -179,8 +190,8 @@ private:
     void OnActivationChanged(GameObject& object, bool active);
     void EndBatch();
 
+    void Shutdown();
     void RunPendingStarts();
-    void DeliverTriggerContacts();
     void EndOfFrame();
     void DestroyNow(GameObject& object);
     void CompactLists();
@@ -191,14 +202,15 @@ private:
     Random random_;
     Preferences preferences_;
     Application application_;
-    Audio audio_;
     ComponentRegistry registry_;
     TaskScheduler tasks_;
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TemplateLibrary> templates_;
-    MaterialLibrary materials_;
-    RenderSettings renderSettings_;
+    std::unique_ptr<MaterialLibrary> materials_;
+    std::unique_ptr<RenderSettings> renderSettings_;
+    std::vector<std::unique_ptr<FrameStage>> stages_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
@@ -206,7 +218,6 @@ private:
     std::vector<Component*> awakeQueue_;  // creation handlers held back by a batch
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    std::set<std::pair<const BoxCollider*, const BoxCollider*>> triggerContacts_;
     std::vector<std::string> contentErrors_;
     std::unordered_map<std::type_index, void*> instances_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;

@@ -3,6 +3,7 @@
 
 #include "game/GameComponents.h"
 #include "game/audio/AudioManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"

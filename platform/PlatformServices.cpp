@@ -1,0 +1,96 @@
+// The one place that knows every service of the engine: it makes them, adds
+// those that act in the frame as stages, in frame order, and registers the
+// platform's component types under their scene-file names. The core
+// (platform/core) knows these services only by name, so it stays the bottom
+// floor; the game registers its own types in game/GameComponents.cpp.
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerContacts.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateLibrary.h"
+
+namespace Platform {
+
+namespace {
+
+// Audio time runs with the frame, before input.
+class AudioClock : public FrameStage {
+public:
+    explicit AudioClock(Audio& audio) : audio_(audio) {}
+    void BeginFrame(float deltaTime) override { audio_.Advance(deltaTime); }
+
+private:
+    Audio& audio_;
+};
+
+// A scene load asked for during the frame happens after everything else.
+class SceneLoads : public FrameStage {
+public:
+    explicit SceneLoads(SceneManager& scenes) : scenes_(scenes) {}
+    void EndFrame() override { scenes_.ApplyPendingLoad(); }
+
+private:
+    SceneManager& scenes_;
+};
+
+void RegisterPlatformComponents(ComponentRegistry& registry) {
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<Camera>("Camera");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<SpriteRenderer>("SpriteRenderer");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<Text>("Text");
+    registry.Register<Image>("Image");
+    registry.Register<Animator>("Animator");
+}
+
+}  // namespace
+
+Engine::Engine()
+    : audio_(std::make_unique<Audio>()),
+      physics_(std::make_unique<Physics>()),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      templates_(std::make_unique<TemplateLibrary>(*this)),
+      materials_(std::make_unique<MaterialLibrary>()),
+      renderSettings_(std::make_unique<RenderSettings>()) {
+#ifdef PLENARA_CONTENT_DIR
+    contentDir_ = PLENARA_CONTENT_DIR;
+#endif
+    preferences_.SetReporter([this](const std::string& message) { log_.Error(message); });
+    AddFrameStage(std::make_unique<AudioClock>(*audio_));
+    AddFrameStage(std::make_unique<TriggerContacts>(*this, *physics_));
+    AddFrameStage(std::make_unique<SceneLoads>(*scenes_));
+    RegisterPlatformComponents(registry_);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    // The stages point into the services; they go first.
+    stages_.clear();
+}
+
+GameObject* Engine::Instantiate(const std::string& templateName, Transform* parent, bool worldPositionStays) {
+    return templates_->Instantiate(templateName, parent, worldPositionStays);
+}
+
+}  // namespace Platform
