@@ -16,6 +16,8 @@ PACKAGES=(
   # The format check of the test suite, and the architecture picture of
   # `make docs`.
   clang-format graphviz
+  # The levels' contact sheet (scripts/contact-sheet.sh) lays the frames out with montage.
+  imagemagick
 )
 
 missing=()
