@@ -79,19 +79,29 @@ void CreatureRig::ApplyEyes(const std::string& state, float time, bool allowMove
     }
 }
 
+void CreatureRig::SetParts(Platform::Transform* body, Platform::Transform* tail, Platform::Transform* eyeLeft,
+                           Platform::Transform* eyeRight) {
+    body_ = body;
+    tail_ = tail;
+    eyeLeft_ = eyeLeft;
+    eyeRight_ = eyeRight;
+}
+
 void CreatureRig::Start() {
     animator = GetComponent<Platform::Animator>();
     footsteps = GetComponent<TriggerFootsteps>();
-    body = transform().Find("Body");
-    tail = transform().Find("Tail");
+    // The level's art hands the parts over when it makes them; a rig in a
+    // scene file finds them by their names.
+    if (!body_) body_ = transform().Find("Body");
+    if (!tail_) tail_ = transform().Find("Tail");
     if (Platform::Transform* creature = transform().parent()) {
-        eyeLeft = creature->Find("Eye.L");
-        eyeRight = creature->Find("Eye.R");
-        if (!tail) tail = creature->Find("Tail");
+        if (!eyeLeft_) eyeLeft_ = creature->Find("Eye.L");
+        if (!eyeRight_) eyeRight_ = creature->Find("Eye.R");
+        if (!tail_) tail_ = creature->Find("Tail");
     }
-    if (eyeLeft) eyeLeftRest = eyeLeft->localPosition();
-    if (eyeRight) eyeRightRest = eyeRight->localPosition();
-    if (tail) tailRest = tail->localRotation();
+    if (eyeLeft_) eyeLeftRest = eyeLeft_->localPosition();
+    if (eyeRight_) eyeRightRest = eyeRight_->localPosition();
+    if (tail_) tailRest = tail_->localRotation();
     Apply();
 }
 
@@ -121,10 +131,10 @@ void CreatureRig::Update() {
 void CreatureRig::Apply() {
     const float width = 1.0f / std::sqrt(std::max(0.2f, pose_.stretch));
     const Platform::Quaternion lean = Math::AngleAxis(pose_.lean, Math::Forward);
-    if (body) {
-        body->SetLocalPosition({0.0f, pose_.bob, 0.0f});
-        body->SetLocalRotation(lean);
-        body->SetLocalScale({width, pose_.stretch, width});
+    if (body_) {
+        body_->SetLocalPosition({0.0f, pose_.bob, 0.0f});
+        body_->SetLocalRotation(lean);
+        body_->SetLocalScale({width, pose_.stretch, width});
     }
     // The eyes ride on the body (up with the hop and the stretch, tilted with
     // the lean) and turn with the model, whose turn is its rotation within the creature.
@@ -137,9 +147,9 @@ void CreatureRig::Apply() {
         eye->SetLocalRotation(turn * lean);
         eye->SetLocalScale(Vector3(1.0f, std::max(0.05f, pose_.eyeOpen), 1.0f) * pose_.eyeScale);
     };
-    placeEye(eyeLeft, eyeLeftRest);
-    placeEye(eyeRight, eyeRightRest);
-    if (tail) tail->SetLocalRotation(tailRest * Math::AngleAxis(pose_.tailSway, Math::Up));
+    placeEye(eyeLeft_, eyeLeftRest);
+    placeEye(eyeRight_, eyeRightRest);
+    if (tail_) tail_->SetLocalRotation(tailRest * Math::AngleAxis(pose_.tailSway, Math::Up));
 }
 
 }  // namespace Plenara

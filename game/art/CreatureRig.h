@@ -44,6 +44,10 @@ public:
 
     const CreaturePose& pose() const { return pose_; }
 
+    // The parts it poses, handed over by whoever made them.
+    void SetParts(Platform::Transform* body, Platform::Transform* tail, Platform::Transform* eyeLeft,
+                  Platform::Transform* eyeRight);
+
 protected:
     void Start() override;
     void Update() override;
@@ -54,10 +58,10 @@ private:
     Platform::Animator* animator = nullptr;
     TriggerFootsteps* footsteps = nullptr;
     int lastWalkStep = -1;  // the walk cycle's count of footfalls, -1 when not walking
-    Platform::Transform* body = nullptr;
-    Platform::Transform* eyeLeft = nullptr;
-    Platform::Transform* eyeRight = nullptr;
-    Platform::Transform* tail = nullptr;
+    Platform::Transform* body_ = nullptr;
+    Platform::Transform* eyeLeft_ = nullptr;
+    Platform::Transform* eyeRight_ = nullptr;
+    Platform::Transform* tail_ = nullptr;
     Platform::Vector3 eyeLeftRest{0.0f};
     Platform::Vector3 eyeRightRest{0.0f};
     Platform::Quaternion tailRest = Platform::Math::Identity();

@@ -6,12 +6,7 @@
 #include "game/art/CreatureRig.h"
 #include "game/art/Palette.h"
 #include "game/art/PropMeshes.h"
-#include "game/boxes/PhysicsObject.h"
-#include "game/boxes/Stairs.h"
-#include "game/pieces/Goal.h"
-#include "game/pieces/Piece.h"
-#include "game/walk/Character.h"
-#include "game/walk/GravityFlip.h"
+#include "game/level/BuiltLevel.h"
 #include "game/walk/TriggerFootsteps.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -50,11 +45,6 @@ std::shared_ptr<Material> Make(Platform::MaterialLibrary& library, const std::st
     return library.GetOrCreate(name, shader);
 }
 
-GameObject* ChildOrNew(Transform& parent, const std::string& name) {
-    if (Transform* found = parent.Find(name)) return &found->gameObject();
-    return parent.gameObject().engine().CreateObject(name, &parent);
-}
-
 Platform::MeshRenderer* Draw(GameObject& object, std::shared_ptr<Platform::Mesh> mesh,
                              std::shared_ptr<Material> material, bool isStatic = false) {
     auto* renderer = object.GetComponent<Platform::MeshRenderer>();
@@ -79,32 +69,31 @@ class Dresser {
 public:
     Dresser(Platform::Engine& engine) : engine_(engine), m_(LevelMaterials::In(engine.materials())) {}
 
-    void Run() {
+    void Run(const BuiltLevel& level) {
         engine_.renderSettings().SetSkybox(m_.sky);
-        Blocks();
-        for (PhysicsObject* box : engine_.FindObjectsOfType<PhysicsObject>(true)) Box(box->gameObject());
-        for (GravityFlip* flip : engine_.FindObjectsOfType<GravityFlip>(true)) Flip(flip->gameObject());
-        for (Plenara::Goal* goal : engine_.FindObjectsOfType<Plenara::Goal>(true)) Goal(goal->gameObject());
-        for (Character* character : engine_.FindObjectsOfType<Character>(true)) Creature(character->gameObject());
+        Blocks(level.pieces);
+        for (const BuiltLevel::Box& box : level.boxes) Box(box);
+        for (const BuiltLevel::Flip& flip : level.flips) Flip(flip);
+        if (level.goal.object) Goal(level.goal);
+        if (level.creature.object) Creature(level.creature);
         // The pieces feed the block material themselves; boxes are no pieces,
         // so their material, drawn by the same shader, is fed from here.
-        if (GameObject* level = engine_.Find("Level")) level->AddComponent<BlockShading>()->materials = {m_.box};
+        if (level.root) level.root->AddComponent<BlockShading>()->materials = {m_.box};
     }
 
 private:
-    void Blocks() {
-        const std::vector<Piece*> pieces = engine_.FindObjectsOfType<Piece>(true);
+    void Blocks(const std::vector<BuiltLevel::Piece>& pieces) {
         std::set<CellKey> solid;
-        for (const Piece* p : pieces) {
-            if (!p->GetComponent<Stairs>()) solid.insert(CellOf(p->transform().position()));
+        for (const BuiltLevel::Piece& p : pieces) {
+            if (!p.isStairs) solid.insert(CellOf(p.object->transform().position()));
         }
-        for (Piece* p : pieces) {
-            GameObject& object = p->gameObject();
-            if (p->GetComponent<Stairs>()) {
+        for (const BuiltLevel::Piece& p : pieces) {
+            GameObject& object = *p.object;
+            if (p.isStairs) {
                 Draw(object, PropMeshes::Stairs(), m_.block, true);
                 continue;
             }
-            const auto [x, y, z] = CellOf(p->transform().position());
+            const auto [x, y, z] = CellOf(object.transform().position());
             const Neighbourhood around = Neighbourhood::Of([&, cx = x, cy = y, cz = z](int dx, int dy, int dz) {
                 return solid.count({cx + dx, cy + dy, cz + dz}) > 0;
             });
@@ -112,9 +101,9 @@ private:
         }
     }
 
-    void Box(GameObject& box) {
-        Draw(*ChildOrNew(box.transform(), "model"), PropMeshes::Box(), m_.box);
-        GameObject* shadow = ChildOrNew(box.transform(), "shadow");
+    void Box(const BuiltLevel::Box& box) {
+        Draw(*box.model, PropMeshes::Box(), m_.box);
+        GameObject* shadow = box.shadow;
         // Where the box's own code puts it when gravity points down: just
         // under the box, facing along the gravity.
         shadow->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});
@@ -126,18 +115,17 @@ private:
         sprite->size = Platform::Vector2(1.45f);
     }
 
-    void Flip(GameObject& flip) {
-        GameObject* graphics = ChildOrNew(flip.transform(), "Graphics");
-        Draw(*graphics, PropMeshes::FlipSign(), m_.flip);
-        GameObject* glow = engine_.CreateObject("Glow", &flip.transform());
+    void Flip(const BuiltLevel::Flip& flip) {
+        Draw(*flip.graphics, PropMeshes::FlipSign(), m_.flip);
+        GameObject* glow = engine_.CreateObject("Glow", &flip.object->transform());
         glow->transform().SetLocalPosition({0.0f, 0.02f, 0.0f});
         glow->transform().SetLocalRotation(Math::AngleAxis(90.0f, Math::Right));
         Glow(*glow, m_.glow, Palette::FLIP_GLOW, 1.1f, false);
     }
 
-    void Goal(GameObject& goal) {
-        const Vector3 up = goal.transform().up();
-        GameObject* diamond = ChildOrNew(goal.transform(), "Diamond");
+    void Goal(const BuiltLevel::Goal& goal) {
+        const Vector3 up = goal.object->transform().up();
+        GameObject* diamond = goal.diamond;
         Draw(*diamond, PropMeshes::Diamond(), m_.goal);
         Glow(*engine_.CreateObject("Glow", &diamond->transform()), m_.glow, Palette::GOAL_GLOW, 1.4f, true);
 
@@ -152,7 +140,7 @@ private:
         sparkle->shapeRadius = 0.45f;
         sparkle->gravity = up * 0.12f;
 
-        auto* burst = ChildOrNew(goal.transform(), "Particles")->AddComponent<Platform::ParticleSystem>();
+        auto* burst = goal.particles->AddComponent<Platform::ParticleSystem>();
         burst->SetSharedMaterial(m_.glow);
         burst->playOnAwake = false;
         burst->looping = false;
@@ -168,22 +156,24 @@ private:
         burst->drag = 1.5f;
     }
 
-    void Creature(GameObject& creature) {
-        Transform& root = creature.transform();
-        GameObject* model = ChildOrNew(root, "Model");
+    void Creature(const BuiltLevel::Creature& creature) {
+        GameObject* model = creature.model;
         auto* animator = model->AddComponent<Platform::Animator>();
         animator->SetController(CreatureAnimation::Controller());
-        Draw(*ChildOrNew(model->transform(), "Body"), PropMeshes::CreatureBody(), m_.creature);
-        for (const char* name : {"Eye.L", "Eye.R"}) Draw(*ChildOrNew(root, name), PropMeshes::Eye(1.0f), m_.eye);
+        GameObject* body = engine_.CreateObject("Body", &model->transform());
+        Draw(*body, PropMeshes::CreatureBody(), m_.creature);
+        for (GameObject* eye : {creature.eyeLeft, creature.eyeRight}) Draw(*eye, PropMeshes::Eye(1.0f), m_.eye);
         // On the model, so it stays behind the creature as it turns; a tail
         // that follows the creature on its own may detach it later.
-        GameObject* tail = ChildOrNew(model->transform(), "Tail");
+        GameObject* tail = engine_.CreateObject("Tail", &model->transform());
         tail->transform().SetLocalPosition({0.0f, 0.1f, -0.2f});
         Draw(*tail, PropMeshes::Tail(), m_.creature);
         model->AddComponent<TriggerFootsteps>();
-        model->AddComponent<CreatureRig>();
+        auto* rig = model->AddComponent<CreatureRig>();
+        rig->SetParts(&body->transform(), &tail->transform(), &creature.eyeLeft->transform(),
+                      &creature.eyeRight->transform());
 
-        auto* dust = ChildOrNew(root, "AfterFallParticles")->AddComponent<Platform::ParticleSystem>();
+        auto* dust = creature.afterFallParticles->AddComponent<Platform::ParticleSystem>();
         dust->SetSharedMaterial(m_.dust);
         dust->playOnAwake = false;
         dust->looping = false;
@@ -244,6 +234,6 @@ LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
     return m;
 }
 
-void LevelArt::Dress(Platform::Engine& engine) { Dresser(engine).Run(); }
+void LevelArt::Dress(Platform::Engine& engine, const BuiltLevel& level) { Dresser(engine).Run(level); }
 
 }  // namespace Plenara

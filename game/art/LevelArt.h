@@ -16,6 +16,8 @@ class MaterialLibrary;
 
 namespace Plenara {
 
+struct BuiltLevel;
+
 struct LevelMaterials {
     std::shared_ptr<Platform::Material> sky;
     std::shared_ptr<Platform::Material> block;
@@ -34,7 +36,7 @@ struct LevelMaterials {
 
 class LevelArt {
 public:
-    static void Dress(Platform::Engine& engine);
+    static void Dress(Platform::Engine& engine, const BuiltLevel& level);
 };
 
 }  // namespace Plenara

@@ -1,5 +1,6 @@
 #include "game/art/PropMeshes.h"
 
+#include "game/Dimensions.h"
 #include "game/art/BlockMesh.h"
 #include "game/art/Palette.h"
 #include "platform/render/MeshBuilder.h"
@@ -30,11 +31,12 @@ std::shared_ptr<Platform::Mesh> Once(std::shared_ptr<Platform::Mesh>& slot,
 
 std::shared_ptr<Platform::Mesh> Stairs() {
     static std::shared_ptr<Platform::Mesh> mesh;
-    // The two steps as the colliders lay them out: high on the right half,
-    // low on the left.
+    // The two steps as the colliders lay them out.
     return Once(mesh, [](MeshBuilder& b) {
-        BlockMesh::AddBevelBox(b, {0.25f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f}, BlockMesh::BEVEL);
-        BlockMesh::AddBevelBox(b, {-0.25f, -0.25f, 0.0f}, {0.5f, 0.5f, 1.0f}, BlockMesh::BEVEL);
+        BlockMesh::AddBevelBox(b, Dimensions::STAIRS_HIGH_STEP_CENTER, Dimensions::STAIRS_HIGH_STEP_SIZE,
+                               BlockMesh::BEVEL);
+        BlockMesh::AddBevelBox(b, Dimensions::STAIRS_LOW_STEP_CENTER, Dimensions::STAIRS_LOW_STEP_SIZE,
+                               BlockMesh::BEVEL);
     });
 }
 

@@ -1,8 +1,10 @@
 #include "game/level/LevelBuilder.h"
 
+#include "game/Dimensions.h"
 #include "game/art/LevelArt.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
+#include "game/level/BuiltLevel.h"
 #include "game/level/Game.h"
 #include "game/level/LevelGeometry.h"
 #include "game/pieces/Goal.h"
@@ -41,12 +43,13 @@ public:
         for (const FaceMark& m : level.walkThrough) walkThrough_.insert(m.face);
     }
 
-    void Build() {
+    const BuiltLevel& Build() {
         engine_.CreateObject("Game")->AddComponent<Game>();
         GameObject* camera = engine_.CreateObject("Main Camera");
         camera->tag = "MainCamera";
         camera->AddComponent<Platform::Camera>()->fieldOfView = 40.0f;
-        Transform& root = engine_.CreateObject("Level")->transform();
+        built_.root = engine_.CreateObject("Level");
+        Transform& root = built_.root->transform();
         int boxes = 0;
         for (const auto& [cell, kind] : level_.cells) {
             if (kind == CellKind::Block) Block(cell, root);
@@ -60,6 +63,7 @@ public:
         for (const Decoration& d : level_.decorations) {
             engine_.CreateObject("Decoration " + d.name)->transform().SetPosition(d.position);
         }
+        return built_;
     }
 
 private:
@@ -103,6 +107,7 @@ private:
     void Block(const Cell& cell, Transform& root) {
         GameObject* block = Child(root, "Block " + CellName(cell), V(cell));
         block->AddComponent<Piece>();
+        built_.pieces.push_back({block, false});
         Collide(*Child(block->transform(), "Collider"), Vector3(0.0f), Vector3(1.0f));
         Nodes(cell, block->transform());
     }
@@ -118,10 +123,11 @@ private:
         stairs->transform().SetLocalRotation(rotation);
         stairs->AddComponent<Piece>();
         stairs->AddComponent<Stairs>();
-        // The high step on the block's right half, the low one on its left: a box
-        // on top rides down past the left face, one level lower.
-        Collide(*Child(stairs->transform(), "Step High"), {0.25f, 0.0f, 0.0f}, {0.5f, 1.0f, 1.0f});
-        Collide(*Child(stairs->transform(), "Step Low"), {-0.25f, -0.25f, 0.0f}, {0.5f, 0.5f, 1.0f});
+        built_.pieces.push_back({stairs, true});
+        Collide(*Child(stairs->transform(), "Step High"), Dimensions::STAIRS_HIGH_STEP_CENTER,
+                Dimensions::STAIRS_HIGH_STEP_SIZE);
+        Collide(*Child(stairs->transform(), "Step Low"), Dimensions::STAIRS_LOW_STEP_CENTER,
+                Dimensions::STAIRS_LOW_STEP_SIZE);
         Nodes(cell, stairs->transform(), rotation);
     }
 
@@ -131,8 +137,7 @@ private:
         box->SetLayer(Game::PhysicsObjectLayer);
         box->AddComponent<PhysicsObject>();
         Collide(*box, Vector3(0.0f), Vector3(1.0f));
-        Child(box->transform(), "model");
-        Child(box->transform(), "shadow");
+        built_.boxes.push_back({box, Child(box->transform(), "model"), Child(box->transform(), "shadow")});
         for (const Cell& normal : LevelGeometry::AXES) Node({cell, normal}, true, box->transform());
     }
 
@@ -145,14 +150,15 @@ private:
 
     void Flip(const Face& face, int number) {
         GameObject* flip = Placed("GravityFlip " + std::to_string(number), face);
-        Child(flip->transform(), "Graphics");
+        built_.flips.push_back({flip, Child(flip->transform(), "Graphics")});
         flip->AddComponent<GravityFlip>();
     }
 
     void Goal(const Face& face) {
         GameObject* goal = Placed("Goal", face);
-        Child(goal->transform(), "Diamond", {0.0f, 0.5f, 0.0f});
-        Child(goal->transform(), "Particles", {0.0f, 0.5f, 0.0f});
+        const Vector3 diamond{0.0f, Dimensions::DIAMOND_HEIGHT, 0.0f};
+        built_.goal = {goal, Child(goal->transform(), "Diamond", diamond),
+                       Child(goal->transform(), "Particles", diamond)};
         goal->AddComponent<Plenara::Goal>();
         // A small trigger inside the creature's body when it stands on the goal:
         // a creature coming round an edge reaches it only in the last part of
@@ -166,27 +172,33 @@ private:
         GameObject* character = engine_.CreateObject("Character");
         character->transform().SetPositionAndRotation(
             LevelGeometry::NodePosition(face), Platform::Math::LookRotation(V(level_.startFacing), V(face.normal)));
-        Child(character->transform(), "Model");
-        Child(character->transform(), "AfterFallParticles");
-        Child(character->transform(), "Eye.L", {-0.1f, 0.45f, 0.18f});
-        Child(character->transform(), "Eye.R", {0.1f, 0.45f, 0.18f});
+        BuiltLevel::Creature& creature = built_.creature;
+        creature.object = character;
+        creature.model = Child(character->transform(), "Model");
+        creature.afterFallParticles = Child(character->transform(), "AfterFallParticles");
+        const float eyeX = 0.5f * Dimensions::EYE_SPACING;
+        creature.eyeLeft =
+            Child(character->transform(), "Eye.L", {-eyeX, Dimensions::HEAD_HEIGHT, Dimensions::EYE_FORWARD});
+        creature.eyeRight =
+            Child(character->transform(), "Eye.R", {eyeX, Dimensions::HEAD_HEIGHT, Dimensions::EYE_FORWARD});
         character->AddComponent<Plenara::Character>();
         character->AddComponent<Platform::Rigidbody>();
-        Collide(*character, {0.0f, 0.3f, 0.0f}, {0.4f, 0.6f, 0.4f});
+        Collide(*character, Dimensions::CREATURE_COLLIDER_CENTER, Dimensions::CREATURE_COLLIDER_SIZE);
     }
 
     Platform::Engine& engine_;
     const LevelDescription& level_;
     LevelGeometry geometry_;
     std::set<Face, FaceLess> walkThrough_;
+    BuiltLevel built_;
 };
 
 }  // namespace
 
 void LevelBuilder::Build(Platform::Engine& engine, const LevelDescription& level) {
     Platform::Engine::CreationBatch batch(engine);
-    SceneAssembler(engine, level).Build();
-    LevelArt::Dress(engine);
+    SceneAssembler assembler(engine, level);
+    LevelArt::Dress(engine, assembler.Build());
 }
 
 std::string LevelBuilder::Load(Platform::Engine& engine, const std::filesystem::path& path) {

@@ -31,6 +31,57 @@ namespace {
 
 const std::uint32_t EVERYTHING = LayerMask::AllLayers;
 
+// Probes start a little off the creature's face so they never hit the face
+// it stands on; "up" is always the creature's own up axis.
+constexpr float FACE_LIFT = 0.1f;
+// The middle of the creature's body, half a block over its feet: probes for
+// what is under or around it start there.
+constexpr float BODY_MIDDLE = 0.5f;
+// A box closer than this over the body's middle is one the creature stands under.
+constexpr float UNDER_BOX_REACH = 0.55f;
+// A flat step looks one block ahead for the next node...
+constexpr float NEXT_NODE_REACH = 1.0f;
+// ...and for floor under the middle of the way there: from this high, this deep.
+constexpr float HALF_BLOCK = 0.5f;
+constexpr float FLOOR_PROBE_LIFT = 0.25f;
+constexpr float FLOOR_PROBE_DEPTH = 0.5f;
+// Far enough to reach anything under the creature in any level.
+constexpr float GROUND_SEARCH_DISTANCE = 100.0f;
+// With nothing below, a walk off the edge heads this deep and a drop this
+// far: out of sight before the step is taken back.
+constexpr float WALK_INTO_VOID_DEPTH = 18.0f;
+constexpr float DROP_INTO_VOID_DEPTH = 20.0f;
+// A path segment pointing down this steeply (cosine against up) is a fall,
+// which speeds up by these amounts per second; a walk falls a little faster
+// than a drop so a walk off an edge keeps its pace.
+constexpr float FALLING_SEGMENT_COSINE = -0.9f;
+constexpr float WALK_FALL_ACCELERATION = 12.5f;
+constexpr float DROP_ACCELERATION = 12.0f;
+// A drop shorter than this makes no landing sound.
+constexpr float SILENT_DROP_DISTANCE = 0.1f;
+// A step over an edge turns the creature a quarter turn; a flip a half turn.
+constexpr float QUARTER_TURN = 90.0f;
+constexpr float HALF_TURN = 180.0f;
+// Node lookups: a small box at the feet, and a node counts only if it faces
+// (nearly) the creature's way up.
+constexpr float NODE_PROBE_HALF_SIZE = 0.1f;
+constexpr float SAME_FACING_COSINE = 0.9f;
+// The obstacle probe runs across the creature's body along its way: from this
+// far behind its middle, this long.
+constexpr float OBSTACLE_PROBE_BACK = 0.22f;
+constexpr float OBSTACLE_PROBE_LENGTH = 0.44f;
+// A box further than this along up is above or below the creature, not beside it.
+constexpr float BESIDE_REACH = 1.0f;
+// A box overlapping this cube at the body's middle holds the creature inside it.
+constexpr float INSIDE_BOX_HALF_SIZE = 0.25f;
+// The flip lifts the creature two blocks, onto the face above, in this time.
+constexpr float FLIP_RISE = 2.0f;
+constexpr float FLIP_DURATION = 1.5f;
+// Closer than this to its last stored place, the creature has not moved.
+constexpr float NOT_MOVED_DISTANCE = 0.1f;
+// Half the walks start with the other foot.
+constexpr float MIRROR_WALK_CHANCE = 0.5f;
+
 std::uint32_t Mask(const char* layer) { return LayerMask::GetMask({layer}); }
 
 // A rotation by `degrees` about `axis`, or none when the axis has no length.
@@ -106,8 +157,8 @@ void Character::StopMoving() {
     SetAnimationBool("isFalling", false);
     PlayAnimationState("Idle");
     const Vector3 up = glm::normalize(transform().up());
-    SetAnimationBool("UnderBox", engine().physics().Raycast(transform().position() + 0.5f * up, up, 0.55f, EVERYTHING,
-                                                            QueryTriggers::Ignore));
+    SetAnimationBool("UnderBox", engine().physics().Raycast(transform().position() + BODY_MIDDLE * up, up,
+                                                            UNDER_BOX_REACH, EVERYTHING, QueryTriggers::Ignore));
 }
 
 Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bool callMovingStarted,
@@ -119,7 +170,7 @@ Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bo
     walk.timeout = timeout;
     walk.startCenterPoint = walk.initialCenterPoint = GetCenterPoint(transform().position(), previousCenterPoint);
     SetAnimationBool("isWalking", true);
-    SetAnimationBool("MirrorWalk", engine().random().Range(0.0f, 1.0f) <= 0.5f);
+    SetAnimationBool("MirrorWalk", engine().random().Range(0.0f, 1.0f) <= MIRROR_WALK_CHANCE);
     CurveType curve = CurveType::none;
     if (walk.startCenterPoint) {
         walk.path = walk.startCenterPoint->GetPath(cameraDirection);
@@ -186,9 +237,10 @@ bool Character::CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint
         path.push_back(point);
     };
     RaycastHit ahead;
-    const bool hitA =
-        physics.Raycast(p + 0.1f * u, glm::normalize(f), ahead, 1.0f, Mask("CenterPoint"), QueryTriggers::Collide);
-    const bool hitB = physics.Raycast(p + 0.25f * u + 0.5f * f, -u, 0.5f, EVERYTHING, QueryTriggers::Ignore);
+    const bool hitA = physics.Raycast(p + FACE_LIFT * u, glm::normalize(f), ahead, NEXT_NODE_REACH, Mask("CenterPoint"),
+                                      QueryTriggers::Collide);
+    const bool hitB = physics.Raycast(p + FLOOR_PROBE_LIFT * u + HALF_BLOCK * f, -u, FLOOR_PROBE_DEPTH, EVERYTHING,
+                                      QueryTriggers::Ignore);
     if (hitA && hitB) {
         if (const CenterPoint* next = GetCenterPoint(ahead.collider->transform().position(), initial)) {
             add(next->transform().position());
@@ -196,20 +248,21 @@ bool Character::CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint
         }
     }
     // Off the edge: a little way out, then down to whatever lies below.
-    const Vector3 edge = p + 0.1f * u + glm::normalize(f) * start.EdgeDropDistance(f);
+    const Vector3 edge = p + FACE_LIFT * u + glm::normalize(f) * start.EdgeDropDistance(f);
     add(edge);
     RaycastHit ground;
-    if (physics.Raycast(edge, -u, ground, 100.0f, EVERYTHING, QueryTriggers::Ignore)) {
+    if (physics.Raycast(edge, -u, ground, GROUND_SEARCH_DISTANCE, EVERYTHING, QueryTriggers::Ignore)) {
         add(ground.point);
         RaycastHit landing;
-        if (physics.Raycast(ground.point + 0.1f * u, f, landing, 1.0f, Mask("CenterPoint"), QueryTriggers::Collide)) {
+        if (physics.Raycast(ground.point + FACE_LIFT * u, f, landing, NEXT_NODE_REACH, Mask("CenterPoint"),
+                            QueryTriggers::Collide)) {
             if (const auto* node = landing.collider->gameObject().GetComponent<CenterPoint>()) {
                 add(node->transform().position());
             }
         }
         return true;
     }
-    add(edge - 18.0f * glm::normalize(u));
+    add(edge - WALK_INTO_VOID_DEPTH * glm::normalize(u));
     if (preventFalling && !previous) {
         StopMoving();
         return false;
@@ -218,6 +271,18 @@ bool Character::CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint
 }
 
 Task Character::WalkPath(Walk& walk) {
+    StartWalk(walk);
+    for (;;) {
+        const Vector3 probe = AdvanceAlongPath(walk, engine().time().deltaTime());
+        ReactToWhatIsAhead(walk, probe);
+        RecordMovementPath();
+        co_await Platform::NextFrame{};
+        if (walk.generation != stepGeneration_) co_return;
+        if (!(walk.delta > 0.0f && walk.delta < 1.0f)) co_return;
+    }
+}
+
+void Character::StartWalk(Walk& walk) {
     const Vector3 up = transform().up();
     walk.startRotation = transform().rotation();
     walk.dotUp = glm::cross(up, walk.path.back().normal);
@@ -230,61 +295,60 @@ Task Character::WalkPath(Walk& walk) {
     walk.delta = 0.0f;
     walk.hasFallenToDeathTriggersOnce = false;
     walk.inverse = false;
-    for (;;) {
-        const float frame = engine().time().deltaTime();
-        walk.timeout -= frame;
-        walk.t += frame * walk.gravity * (walk.inverse ? -1.0f : 1.0f);
-        float s = walk.t * speed;
-        walk.delta = walk.maxDistance > 0.0f ? Math::Clamp01(s / walk.maxDistance) : 1.0f;
-        const PathPoint* a = &walk.path[0];
-        const PathPoint* b = &walk.path[1];
-        float k = 0.0f;
-        if (s > 0.0f) {
-            for (std::size_t i = 0; i + 1 < walk.path.size(); ++i) {
-                a = &walk.path[i];
-                b = &walk.path[i + 1];
-                const float length = glm::distance(a->position, b->position);
-                k = length > 0.0f ? Math::Clamp01(s / length) : 1.0f;
-                s -= length;
-                if (s <= 0.0f) break;
-            }
+}
+
+Vector3 Character::AdvanceAlongPath(Walk& walk, float frame) {
+    walk.timeout -= frame;
+    walk.t += frame * walk.gravity * (walk.inverse ? -1.0f : 1.0f);
+    float s = walk.t * speed;
+    walk.delta = walk.maxDistance > 0.0f ? Math::Clamp01(s / walk.maxDistance) : 1.0f;
+    const PathPoint* a = &walk.path[0];
+    const PathPoint* b = &walk.path[1];
+    float k = 0.0f;
+    if (s > 0.0f) {
+        for (std::size_t i = 0; i + 1 < walk.path.size(); ++i) {
+            a = &walk.path[i];
+            b = &walk.path[i + 1];
+            const float length = glm::distance(a->position, b->position);
+            k = length > 0.0f ? Math::Clamp01(s / length) : 1.0f;
+            s -= length;
+            if (s <= 0.0f) break;
         }
-        const Vector3 segment = b->position - a->position;
-        const Vector3 ownUp = glm::normalize(transform().up());
-        if (glm::length(segment) > 0.0f && glm::dot(glm::normalize(segment), ownUp) < -0.9f) {
-            walk.gravity += frame * 12.5f;
-            isFalling = true;
-        } else {
-            if (isFalling && !walk.hasFallenToDeathTriggersOnce) PlaySound("Sfx Tovo Hit Ground");
-            walk.gravity = 1.0f;
-            isFalling = false;
-        }
-        const Vector3 position = a->position + k * segment;
-        const Vector3 direction = Math::LerpUnclamped(a->direction(), b->direction(), k);
-        const Vector3 probe = Math::LerpUnclamped(a->collidesForwardDirection, b->collidesForwardDirection, k);
-        transform().SetPositionAndRotation(position, TurnAbout(walk.delta * 90.0f, walk.dotUp) * walk.startRotation);
-        FaceModel(position + direction * (walk.inverse ? -1.0f : 1.0f));
-        const bool push = walk.startCenterPoint->CanPushPhysicsObjects(walk.cameraDirection);
-        if (CollidesForward(probe, walk.startCenterPoint, push)) {
-            walk.inverse = true;
-            isInversed = true;
-            walk.cameraDirection = -walk.cameraDirection;
-            PlayAnimationState("Blink");
-        }
-        if (walk.timeout < 0.0f) {
-            engine().log().Info("Movement timeout");
-            OneStepBack();
-        }
-        if (!walk.hasFallenToDeathTriggersOnce && NothingUnderneath()) {
-            isFalling = true;
-            walk.hasFallenToDeathTriggersOnce = true;
-            SetAnimationBool("isFalling", true);
-            PlaySound("Sfx Tovo Fall To Death");
-        }
-        RecordMovementPath();
-        co_await Platform::NextFrame{};
-        if (walk.generation != stepGeneration_) co_return;
-        if (!(walk.delta > 0.0f && walk.delta < 1.0f)) co_return;
+    }
+    const Vector3 segment = b->position - a->position;
+    const Vector3 ownUp = glm::normalize(transform().up());
+    if (glm::length(segment) > 0.0f && glm::dot(glm::normalize(segment), ownUp) < FALLING_SEGMENT_COSINE) {
+        walk.gravity += frame * WALK_FALL_ACCELERATION;
+        isFalling = true;
+    } else {
+        if (isFalling && !walk.hasFallenToDeathTriggersOnce) PlaySound("Sfx Tovo Hit Ground");
+        walk.gravity = 1.0f;
+        isFalling = false;
+    }
+    const Vector3 position = a->position + k * segment;
+    const Vector3 direction = Math::LerpUnclamped(a->direction(), b->direction(), k);
+    transform().SetPositionAndRotation(position, TurnAbout(walk.delta * QUARTER_TURN, walk.dotUp) * walk.startRotation);
+    FaceModel(position + direction * (walk.inverse ? -1.0f : 1.0f));
+    return Math::LerpUnclamped(a->collidesForwardDirection, b->collidesForwardDirection, k);
+}
+
+void Character::ReactToWhatIsAhead(Walk& walk, const Vector3& probe) {
+    const bool push = walk.startCenterPoint->CanPushPhysicsObjects(walk.cameraDirection);
+    if (CollidesForward(probe, walk.startCenterPoint, push)) {
+        walk.inverse = true;
+        isInversed = true;
+        walk.cameraDirection = -walk.cameraDirection;
+        PlayAnimationState("Blink");
+    }
+    if (walk.timeout < 0.0f) {
+        engine().log().Info("Movement timeout");
+        OneStepBack();
+    }
+    if (!walk.hasFallenToDeathTriggersOnce && NothingUnderneath()) {
+        isFalling = true;
+        walk.hasFallenToDeathTriggersOnce = true;
+        SetAnimationBool("isFalling", true);
+        PlaySound("Sfx Tovo Fall To Death");
     }
 }
 
@@ -293,7 +357,7 @@ void Character::EndWalk(Walk& walk) {
     if (walk.inverse) {
         transform().SetPositionAndRotation(end.position, walk.startRotation);
     } else {
-        transform().SetPositionAndRotation(end.position, TurnAbout(90.0f, walk.dotUp) * walk.startRotation);
+        transform().SetPositionAndRotation(end.position, TurnAbout(QUARTER_TURN, walk.dotUp) * walk.startRotation);
         walk.cameraDirection = glm::normalize(Math::ProjectOnPlane(end.direction(), transform().up()));
     }
     FaceModel(end.position + end.direction() * (walk.inverse ? -1.0f : 1.0f));
@@ -301,13 +365,13 @@ void Character::EndWalk(Walk& walk) {
 
 CenterPoint* Character::GetCenterPoint(const Vector3& position, const CenterPoint* currentPoint) const {
     const Vector3 up = transform().up();
-    const auto colliders = engine().physics().OverlapBox(position, Vector3(0.1f), transform().rotation(),
-                                                         Mask("CenterPoint"), QueryTriggers::Collide);
+    const auto colliders = engine().physics().OverlapBox(
+        position, Vector3(NODE_PROBE_HALF_SIZE), transform().rotation(), Mask("CenterPoint"), QueryTriggers::Collide);
     const Platform::Transform* currentParent = currentPoint ? currentPoint->transform().parent() : nullptr;
     CenterPoint* candidate = nullptr;
     for (Platform::BoxCollider* collider : colliders) {
         CenterPoint* node = collider->gameObject().GetComponent<CenterPoint>();
-        if (!node || glm::dot(node->transform().up(), up) <= 0.9f) continue;
+        if (!node || glm::dot(node->transform().up(), up) <= SAME_FACING_COSINE) continue;
         if (!currentPoint) return node;
         if (!candidate) {
             candidate = node;
@@ -324,15 +388,16 @@ bool Character::CollidesForward(const Vector3& direction, const CenterPoint* sta
     const Vector3 p = transform().position();
     const Vector3 u = glm::normalize(transform().up());
     const Vector3 forward = glm::normalize(direction);
-    const Vector3 origin = p + 0.5f * u - 0.22f * forward;
+    const Vector3 origin = p + BODY_MIDDLE * u - OBSTACLE_PROBE_BACK * forward;
     RaycastHit hit;
-    if (!engine().physics().Raycast(origin, forward, hit, 0.44f, ~Mask("Character"), QueryTriggers::Ignore))
+    if (!engine().physics().Raycast(origin, forward, hit, OBSTACLE_PROBE_LENGTH, ~Mask("Character"),
+                                    QueryTriggers::Ignore))
         return false;
     Platform::GameObject& object = hit.collider->gameObject();
     if (pushPhysicsObjects) {
         if (PhysicsObject* box = object.GetComponent<PhysicsObject>()) {
             const Vector3 offset = box->transform().position() - p;
-            if (std::fabs(glm::dot(offset, u)) > 1.0f) return true;  // above or below, not beside
+            if (std::fabs(glm::dot(offset, u)) > BESIDE_REACH) return true;  // above or below, not beside
             return !box->Push(glm::normalize(Math::ProjectOnPlane(direction, u)), speed);
         }
     }
@@ -347,21 +412,23 @@ bool Character::CollidesForward(const Vector3& direction, const CenterPoint* sta
 
 bool Character::NothingUnderneath() const {
     const Vector3 u = transform().up();
-    return !engine().physics().Raycast(transform().position() + 0.5f * u, -u, 100.0f, EVERYTHING,
+    return !engine().physics().Raycast(transform().position() + BODY_MIDDLE * u, -u, GROUND_SEARCH_DISTANCE, EVERYTHING,
                                        QueryTriggers::Ignore);
 }
 
 bool Character::IsInsideBox() const {
-    const Vector3 center = transform().position() + transform().up() * 0.5f;
+    const Vector3 center = transform().position() + transform().up() * BODY_MIDDLE;
     return !engine()
                 .physics()
-                .OverlapBox(center, Vector3(0.25f), Math::Identity(), Mask("PhysicsObject"), QueryTriggers::Ignore)
+                .OverlapBox(center, Vector3(INSIDE_BOX_HALF_SIZE), Math::Identity(), Mask("PhysicsObject"),
+                            QueryTriggers::Ignore)
                 .empty();
 }
 
 bool Character::CheckIfShoudFlipGravity() const {
-    const auto colliders = engine().physics().OverlapBox(transform().position(), Vector3(0.1f), transform().rotation(),
-                                                         Mask("GravityFlip"), QueryTriggers::Collide);
+    const auto colliders =
+        engine().physics().OverlapBox(transform().position(), Vector3(NODE_PROBE_HALF_SIZE), transform().rotation(),
+                                      Mask("GravityFlip"), QueryTriggers::Collide);
     for (Platform::BoxCollider* collider : colliders) {
         const auto* tile = collider->gameObject().GetComponent<Plenara::GravityFlip>();
         if (tile && tile->CheckIfBothAreFacingUp(this)) return true;
@@ -374,12 +441,13 @@ Task Character::ProcessGravity() {
     const Vector3 u = transform().up();
     Vector3 groundPoint = p;
     RaycastHit hit;
-    if (engine().physics().Raycast(p + 0.5f * u, glm::normalize(-u), hit, 100.0f, EVERYTHING, QueryTriggers::Ignore)) {
+    if (engine().physics().Raycast(p + BODY_MIDDLE * u, glm::normalize(-u), hit, GROUND_SEARCH_DISTANCE, EVERYTHING,
+                                   QueryTriggers::Ignore)) {
         groundPoint = hit.point;
     } else {
         isFalling = true;
         SetAnimationBool("isFalling", true);
-        groundPoint = p - 20.0f * glm::normalize(u);
+        groundPoint = p - DROP_INTO_VOID_DEPTH * glm::normalize(u);
         PlaySound("Sfx Tovo Fall To Death");
     }
     const Vector3 startPoint = p;
@@ -388,15 +456,16 @@ Task Character::ProcessGravity() {
     float t = 0.0f;
     float gravity = 1.0f;
     for (;;) {
-        if (!(delta >= 0.0f && delta < 1.0f) || !(maxDistance > 0.1f)) {
-            if (!isFalling && glm::distance(startPoint, groundPoint) > 0.1f) PlaySound("Sfx Tovo Hit Ground");
+        if (!(delta >= 0.0f && delta < 1.0f) || !(maxDistance > SILENT_DROP_DISTANCE)) {
+            if (!isFalling && glm::distance(startPoint, groundPoint) > SILENT_DROP_DISTANCE)
+                PlaySound("Sfx Tovo Hit Ground");
             transform().SetPosition(groundPoint);
             co_return;
         }
         const float frame = engine().time().deltaTime();
         t += frame * gravity;
         delta = t * speed / maxDistance;
-        gravity += frame * 12.0f;
+        gravity += frame * DROP_ACCELERATION;
         transform().SetPosition(startPoint + delta * (groundPoint - startPoint));
         co_await Platform::NextFrame{};
     }
@@ -405,25 +474,24 @@ Task Character::ProcessGravity() {
 Task Character::GravityFlip(Walk& walk) {
     PlaySound("Sfx Gravity Flip");
     float delta = 0.0f;
-    const float duration = 1.5f;
     isMoving = true;
     const Vector3 start = transform().position();
     const Vector3 up = glm::normalize(transform().up());
     const Quaternion startRotation = transform().rotation();
-    const Vector3 endPos = start + 2.0f * up;
-    const Quaternion endRot = TurnAbout(180.0f, glm::cross(up, walk.cameraDirection)) * startRotation;
+    const Vector3 endPos = start + FLIP_RISE * up;
+    const Quaternion endRot = TurnAbout(HALF_TURN, glm::cross(up, walk.cameraDirection)) * startRotation;
     while (delta < 1.0f) {
         transform().SetPositionAndRotation(Math::Lerp(start, endPos, Easing::Sinusoidal::InOut(delta)),
                                            Math::Lerp(startRotation, endRot, Easing::Circular::InOut(delta)));
         RecordMovementPath();
-        delta += engine().time().deltaTime() / duration;
+        delta += engine().time().deltaTime() / FLIP_DURATION;
         co_await Platform::NextFrame{};
         if (walk.generation != stepGeneration_) co_return;
     }
     // Square the turn off to whole quarter turns about every world axis.
     const Vector3 euler = Math::EulerAngles(endRot);
-    const Vector3 squared{90.0f * Math::RoundHalfEven(euler.x / 90.0f), 90.0f * Math::RoundHalfEven(euler.y / 90.0f),
-                          90.0f * Math::RoundHalfEven(euler.z / 90.0f)};
+    auto square = [](float angle) { return QUARTER_TURN * Math::RoundHalfEven(angle / QUARTER_TURN); };
+    const Vector3 squared{square(euler.x), square(euler.y), square(euler.z)};
     transform().SetPositionAndRotation(endPos, Math::Euler(squared));
     co_await ProcessGravity();
     isMoving = false;
@@ -476,7 +544,7 @@ void Character::RecordMovementPath() {
 
 bool Character::HaveNotMovedSincePreviousUndo() const {
     if (undoList.size() < 2) return false;
-    return glm::distance(transform().position(), undoList.back().position) < 0.1f;
+    return glm::distance(transform().position(), undoList.back().position) < NOT_MOVED_DISTANCE;
 }
 
 void Character::OneStepBack() {

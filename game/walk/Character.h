@@ -4,6 +4,7 @@
 // hands it: over edges and twists, up and down stairs, off edges into drops,
 // pushing boxes, turning back at obstacles and flipping its gravity on tiles.
 
+#include "game/Dimensions.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
 #include "platform/core/ComponentRegistry.h"
@@ -68,7 +69,7 @@ public:
     // The eye targets are measured in the head's frame: it sits this far above
     // the creature's feet, turns with the model, and is this many times larger
     // than the unit the targets are given in.
-    static constexpr float HEAD_HEIGHT = 0.45f;
+    static constexpr float HEAD_HEIGHT = Dimensions::HEAD_HEIGHT;
     static constexpr float HEAD_SCALE = 2.4f;
 
     Platform::Task PlayLevelPassedAnimation();
@@ -103,7 +104,15 @@ private:
                                    const CenterPoint* previousCenterPoint, float timeout);
     bool CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint& start, const CenterPoint* initial,
                           bool preventFalling, const CenterPoint* previous);
+    // Walks the path frame by frame: moving along it, then reacting to what is ahead.
     Platform::Task WalkPath(Walk& walk);
+    void StartWalk(Walk& walk);
+    // Moves the creature this frame's way along the path; returns the direction
+    // to probe for obstacles at the new place.
+    Platform::Vector3 AdvanceAlongPath(Walk& walk, float frame);
+    // Turns back at an obstacle (or pushes it), gives up after the time-out,
+    // and notices a walk into the void.
+    void ReactToWhatIsAhead(Walk& walk, const Platform::Vector3& probe);
     void EndWalk(Walk& walk);
     Platform::Task GravityFlip(Walk& walk);
     Platform::Task Blinking();

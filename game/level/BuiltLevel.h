@@ -1,0 +1,51 @@
+#pragma once
+// What the level builder made, by typed reference, for the passes that dress
+// it afterwards (the art): they attach to these objects directly instead of
+// looking children up again by name. The object names stay as scene content
+// expects them ("Model", "Diamond", "Eye.L"...).
+
+#include <vector>
+
+namespace Platform {
+class GameObject;
+}
+
+namespace Plenara {
+
+struct BuiltLevel {
+    struct Box {
+        Platform::GameObject* object = nullptr;
+        Platform::GameObject* model = nullptr;
+        Platform::GameObject* shadow = nullptr;
+    };
+    struct Flip {
+        Platform::GameObject* object = nullptr;
+        Platform::GameObject* graphics = nullptr;
+    };
+    struct Goal {
+        Platform::GameObject* object = nullptr;
+        Platform::GameObject* diamond = nullptr;
+        Platform::GameObject* particles = nullptr;
+    };
+    struct Creature {
+        Platform::GameObject* object = nullptr;
+        Platform::GameObject* model = nullptr;
+        Platform::GameObject* afterFallParticles = nullptr;
+        Platform::GameObject* eyeLeft = nullptr;
+        Platform::GameObject* eyeRight = nullptr;
+    };
+
+    struct Piece {
+        Platform::GameObject* object = nullptr;
+        bool isStairs = false;
+    };
+
+    Platform::GameObject* root = nullptr;  // "Level", parent of the blocks
+    std::vector<Piece> pieces;             // blocks and stairs blocks, in the order they were made
+    std::vector<Box> boxes;
+    std::vector<Flip> flips;
+    Goal goal;
+    Creature creature;
+};
+
+}  // namespace Plenara
