@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
+#include "game/controls/KeyboardControls.h"
 #include "game/hud/UI.h"
 #include "game/level/Game.h"
 #include "game/level/LevelBuilder.h"
@@ -23,6 +24,7 @@ namespace Plenara {
 void RegisterGameComponents(Platform::Engine& engine) {
     Platform::ComponentRegistry& registry = engine.registry();
     registry.Register<Game>("Game");
+    registry.Register<KeyboardControls>("KeyboardControls");
     registry.Register<Character>("Character");
     registry.Register<GravityFlip>("GravityFlip");
     registry.Register<TriggerFootsteps>("TriggerFootsteps");

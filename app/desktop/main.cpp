@@ -3,7 +3,6 @@
 // and the keyboard steps, undoes, restarts and turns the camera.
 
 #include "game/GameComponents.h"
-#include "game/controls/KeyboardControls.h"
 #include "platform/backends/desktop/DesktopLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -119,9 +118,6 @@ int main(int argc, char** argv) {
         std::cerr << "plenara: " << err << "\n";
         return 2;
     }
-    Platform::GameObject* keys = engine.CreateObject("Keyboard Controls");
-    keys->AddComponent<Plenara::KeyboardControls>();
-    engine.DontDestroyOnLoad(*keys);
     if (std::string err = engine.scenes().LoadSceneNow(args.scene); !err.empty()) {
         std::cerr << "plenara: " << err << "\n";
         return 2;

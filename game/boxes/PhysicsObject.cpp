@@ -183,6 +183,7 @@ void PhysicsObject::ReportState(nlohmann::json& out) const {
     out["isEnabled"] = isEnabled();
     out["isMoving"] = isMoving();
     out["isFalling"] = isFalling();
+    out["undoDepth"] = undoList.size();
 }
 
 }  // namespace Plenara

@@ -3,7 +3,8 @@
 // diagonals (up and W up-right, right and D down-right, down and S down-left,
 // left and A up-left), U or Backspace undoes, R restarts, Q and E turn the
 // camera a quarter left and right, F frees the camera. Escape is the back
-// key, which the game reads itself. Does nothing outside a level.
+// key, which the game reads itself. A level carries them on its controller's
+// object; without a level they do nothing.
 
 #include "game/anim/ExtendedComponent.h"
 #include "game/level/Swipe.h"

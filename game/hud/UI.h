@@ -1,7 +1,8 @@
 #pragma once
 // The heads-up controls of a level, on the root of the "UI" template. The
-// buttons themselves come with the heads-up issue; the level controller only
-// hides them when it leaves the level.
+// buttons themselves come with the heads-up issue; the level controller
+// hides them while it enters and leaves the level and shows them once the
+// level is in place.
 
 #include "game/anim/ExtendedComponent.h"
 #include "platform/core/ComponentRegistry.h"
@@ -13,6 +14,7 @@ public:
     static void DescribeFields(Platform::FieldList<UI>& /*f*/) {}
 
     void HideButtons() { buttonsHidden = true; }
+    void ShowButtons() { buttonsHidden = false; }
     bool buttonsHidden = false;
 
     void ReportState(nlohmann::json& out) const override { out["buttonsHidden"] = buttonsHidden; }

@@ -39,7 +39,7 @@ void Game::Awake() {
     if (!character_) engine().log().Info("Character not found!");
     if (!mainCamera_) engine().log().Info("Main Camera not found!");
     if (character_) character_->movingEnded.Add([this] { WaitForStepToComplete(); });
-    StartCoroutine(AnimateIn());
+    animateInTask = StartCoroutine(AnimateIn());
     cameraDistance = GetCameraDistanceForLevel();
     UpdateCamera();
     FadeInSound("Theme Levels", 3.0f);
@@ -103,7 +103,9 @@ void Game::InputControls() {
     } else if (touches == 1) {
         if (beganNow(0)) StartTouchTask(detectSwipeTask, DetectSwipe());
     }
-    if (input.backKeyDown()) StartCoroutine(LoadLevelSelection(5.0f));
+    // The back key leaves as the menu button does, so the quit is heard and
+    // reported and a second press cannot start a second exit.
+    if (input.backKeyDown()) AnimateToLevelSelection(5.0f);
 }
 
 void Game::StopGestureTasks() {
@@ -131,7 +133,9 @@ Vector3 Game::StepDirection(Swipe swipe) const {
 
 void Game::InputMove(Swipe swipeDirection, bool preventFalling) {
     if (swipeDirection == Swipe::none || disableInput || state_ != GameState::InProgress || !character_) return;
-    if (character_->isMoving || waitingForStepToComplete_) {
+    // An undo animating is as busy as a step: a step or a record taken from
+    // its half-way pose would leave the creature off the grid.
+    if (character_->isMoving || waitingForStepToComplete_ || undoTask.IsRunning()) {
         if (!preventFalling) storedSwipe_ = swipeDirection;
         return;
     }
@@ -139,7 +143,19 @@ void Game::InputMove(Swipe swipeDirection, bool preventFalling) {
     StoreUndo();
     character_->Move(direction, preventFalling);
     storedSwipe_ = Swipe::none;
+    if (!character_->isMoving) {
+        // Refused at once (no path, or the void ahead of a held finger):
+        // nothing moved, so it is neither a step nor a record.
+        DiscardNewestRecords();
+        return;
+    }
     ++stepsCount_;
+}
+
+void Game::DiscardNewestRecords() {
+    character_->DiscardNewestStep();
+    for (PhysicsObject* box : physicsObjects_) box->DiscardNewestStep();
+    DiscardNewestStep();
 }
 
 void Game::WaitForStepToComplete() { StartCoroutine(WaitForStepToCompleteTask()); }
@@ -184,12 +200,21 @@ int Game::Settle(int frameLimit) {
     return IsIdle() ? frameLimit : -1;
 }
 
+int Game::SettleEntry(int frameLimit) {
+    const float step = FrameStep();
+    for (int frames = 0; frames < frameLimit; ++frames) {
+        if (!disableInput) return frames;
+        engine().Frame(step);
+    }
+    return disableInput ? -1 : frameLimit;
+}
+
 Task Game::WaitForPhysicsObjectsToBeReady() {
     while (BoxesBusy()) co_await Platform::NextFrame{};
 }
 
 void Game::StoreUndo() {
-    if (!character_ || character_->isMoving || waitingForStepToComplete_) return;
+    if (!character_ || character_->isMoving || waitingForStepToComplete_ || undoTask.IsRunning()) return;
     character_->StoreUndo();
     for (PhysicsObject* box : physicsObjects_) box->StoreUndo();
     AddUndoStep({cameraRotationHorizontalTarget});
@@ -229,6 +254,7 @@ Task Game::WaitForUndoToComplete() {
     }
     character_->StopMoving();
     undoTask.Reset();
+    if (storedSwipe_ != Swipe::none) InputMove(storedSwipe_, true);
 }
 
 void Game::OneStepBack() {
@@ -282,6 +308,9 @@ void Game::AnimateToLevelSelection(float time) {
         FadeOutSound("Theme Levels", 3.0f);
         FadeOutSound("Theme Levels Details", 3.0f);
     }
+    // An entry still running would hand input and the buttons back half-way
+    // through the exit, and fight it over the camera.
+    animateInTask.Stop();
     disableInput = true;
     state_ = GameState::QuitToMenu;
     if (ui) ui->HideButtons();
@@ -292,17 +321,6 @@ void Game::RestartLevel() {
     if (Analytics* analytics = Analytics::Instance(engine()))
         analytics->LevelRestart(stepsCount_, undosCount_, levelTime_);
     engine().scenes().LoadScene(engine().scenes().activeSceneName());
-}
-
-Task Game::AnimateIn() {
-    // The enter animation lands with the level transitions; the level is
-    // playable from its first frame until then.
-    co_return;
-}
-
-Task Game::LoadLevelSelection(float time) {
-    co_await Platform::Seconds{time};
-    engine().scenes().LoadScene(0);
 }
 
 // --- sounds -----------------------------------------------------------------------

@@ -73,6 +73,9 @@ public:
     // tools and tests that drive the level from outside a frame. Returns the
     // frames it ran, or -1 when the level was still busy after `frameLimit`.
     int Settle(int frameLimit = SETTLE_FRAME_LIMIT);
+    // Runs whole frames, the same way, until the level's opening hands input
+    // to the player (1.5 s in). Returns the frames it ran, or -1.
+    int SettleEntry(int frameLimit = SETTLE_FRAME_LIMIT);
     // The fixed frame time of the player's frame rate.
     float FrameStep() const;
 
@@ -131,6 +134,7 @@ private:
     void MeasureLevel();
     void InputControls();
     void StartTouchTask(Platform::TaskHandle& handle, Platform::Task task);
+    void DiscardNewestRecords();
     void StopGestureTasks();
     Platform::Task WaitForStepToCompleteTask();
     Platform::Task AnimateIn();
@@ -164,6 +168,7 @@ private:
     int stepsCount_ = 0;
     int undosCount_ = 0;
     float levelTime_ = 0.0f;
+    Platform::TaskHandle animateInTask;
     Platform::TaskHandle cameraRotationTask;
     Platform::TaskHandle undoTask;
     Platform::TaskHandle detectSwipeTask;

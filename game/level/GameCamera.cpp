@@ -3,6 +3,7 @@
 
 #include "game/anim/Easing.h"
 #include "game/level/Game.h"
+#include "game/level/GestureMath.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -101,7 +102,8 @@ Task Game::RotateCameraIterator() {
             co_return;
         }
         t += engine().time().deltaTime();
-        const float a = Easing::Circular::InOut(t / ROTATE_SECONDS);
+        // A long frame carries t past the end; the curve is not defined there.
+        const float a = Easing::Circular::InOut(Math::Clamp01(t / ROTATE_SECONDS));
         cameraRotationHorizontal = Math::Lerp(start, end, a);
         cameraRotationVertical = Math::Lerp(verticalStart, 0.0f, a);
         co_await Platform::NextFrame{};
@@ -147,11 +149,11 @@ Task Game::FreeformCameraRotation() {
         if (input.touchCount() >= 2) {
             const Platform::Touch& b = input.GetTouch(1);
             const Platform::Vector2 qb = b.position - b.deltaPosition;
-            pinch = (glm::length(q - qb) - glm::length(a.position - b.position)) / side * 25.0f;
+            pinch = GestureMath::Pinch(q, qb, a.position, b.position, side);
             p = (a.position + b.position) * 0.5f;
             q = (q + qb) * 0.5f;
         }
-        const Platform::Vector2 delta = p - q;
+        const Platform::Vector2 delta = GestureMath::BoundedDrag(p - q, side);
         angleDelta = DRAG_DEGREES_FACTOR * (delta.x / side) * RAD_TO_DEG;
         topAngleDelta = DRAG_DEGREES_FACTOR * (-delta.y / side) * RAD_TO_DEG;
         cameraRotationHorizontal += angleDelta;

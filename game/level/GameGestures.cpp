@@ -2,6 +2,7 @@
 // holds to walk on; two fingers turn, tilt and pinch the camera.
 
 #include "game/level/Game.h"
+#include "game/level/GestureMath.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -122,11 +123,11 @@ Task Game::DetectRotate() {
         const Platform::Touch& b = input.GetTouch(1);
         const Vector2 qa = a.position - a.deltaPosition;
         const Vector2 qb = b.position - b.deltaPosition;
-        const Vector2 delta = (a.position + b.position) * 0.5f - (qa + qb) * 0.5f;
+        const Vector2 delta = GestureMath::BoundedDrag((a.position + b.position) * 0.5f - (qa + qb) * 0.5f, side);
         cameraRotationHorizontal += delta.x / side * TURN_FACTOR;
         cameraRotationVertical =
             std::clamp(cameraRotationVertical - delta.y / side * TURN_FACTOR, TURN_MIN_TILT, TURN_MAX_TILT);
-        const float pinch = (glm::length(qa - qb) - glm::length(a.position - b.position)) / side * 25.0f;
+        const float pinch = GestureMath::Pinch(qa, qb, a.position, b.position, side);
         cameraDistance = std::clamp(cameraDistance + pinch, 10.0f, 42.0f);
         if (character_ && mainCamera_) character_->EyesFollow(mainCamera_->transform().position());
         co_await Platform::NextFrame{};

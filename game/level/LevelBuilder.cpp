@@ -4,6 +4,7 @@
 #include "game/art/LevelArt.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
+#include "game/controls/KeyboardControls.h"
 #include "game/level/BuiltLevel.h"
 #include "game/level/Game.h"
 #include "game/level/LevelGeometry.h"
@@ -44,7 +45,11 @@ public:
     }
 
     const BuiltLevel& Build() {
-        engine_.CreateObject("Game")->AddComponent<Game>();
+        GameObject* game = engine_.CreateObject("Game");
+        game->AddComponent<Game>();
+        // Keys are the level's own input, as its touches are, so a scripted
+        // desk session replays headless exactly as the window plays it.
+        game->AddComponent<KeyboardControls>();
         GameObject* camera = engine_.CreateObject("Main Camera");
         camera->tag = "MainCamera";
         camera->AddComponent<Platform::Camera>()->fieldOfView = 40.0f;

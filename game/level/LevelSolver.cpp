@@ -25,6 +25,7 @@ SolveResult LevelSolver::Solve(int maxDepth, std::size_t maxStates) {
     maxDepth_ = maxDepth;
     maxStates_ = maxStates;
     SolveResult result;
+    game_.SettleEntry();  // the level takes no swipe while it opens
     Settle();
     if (game_.state() == GameState::LevelCompleted) {
         result.solved = true;

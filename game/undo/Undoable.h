@@ -33,6 +33,12 @@ public:
         return last;
     }
 
+    // Takes back the newest record unstored (a step that was refused before
+    // anything moved); the oldest record stays.
+    void DiscardNewestStep() {
+        if (undoList.size() > 1) undoList.pop_back();
+    }
+
     const std::vector<T>& undoSteps() const { return undoList; }
 
 protected:

@@ -2,6 +2,7 @@
 // A level loaded into a fresh engine, as the game loads it, for scenario tests.
 
 #include "game/GameComponents.h"
+#include "game/level/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -38,6 +39,13 @@ public:
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(STEP);
+    }
+
+    // Runs the level's opening until it takes input (1.5 s in); returns the
+    // frames it took, or -1 when it never did or there is no level.
+    int Enter() {
+        Plenara::Game* game = Plenara::Game::Instance(engine);
+        return game ? game->SettleEntry() : -1;
     }
 
     Platform::Engine engine;

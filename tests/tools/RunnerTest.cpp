@@ -82,4 +82,43 @@ TEST(Runner, SameInputsGiveTheSameTraceByteForByte) {
     EXPECT_NE(a.out, other.out);  // the trace does depend on what it is given
 }
 
+TEST(Runner, DeskKeysPlayTheLevelAndTheTraceHoldsEveryUndoDepth) {
+    const Result r = Sim("--scene 6 --frames 400 --input " + FIXTURES +
+                         "keys.input --trace-frame 150 --trace-frame 210 --trace-frame 330 --trace-frame 399"
+                         " --only Character --only Box");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto trace = nlohmann::json::parse(r.out);
+    ASSERT_EQ(trace["frames"].size(), 4u);
+    struct Expected {
+        int steps, undos, depth;
+        float target;
+        std::string state;
+    };
+    const Expected expected[] = {{1, 0, 2, 0, "InProgress"},
+                                 {1, 1, 1, 0, "InProgress"},
+                                 {2, 1, 3, 90, "InProgress"},
+                                 {2, 1, 3, 90, "QuitToMenu"}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& frame = trace["frames"][i];
+        SCOPED_TRACE("frame " + frame["frame"].dump());
+        const auto& game = frame["game"];
+        EXPECT_EQ(game["stepsCount"], expected[i].steps);
+        EXPECT_EQ(game["undosCount"], expected[i].undos);
+        EXPECT_EQ(game["undoDepth"], expected[i].depth);
+        EXPECT_EQ(game["cameraRotationHorizontalTarget"], expected[i].target);
+        EXPECT_EQ(game["state"], expected[i].state);
+        int boxes = 0;
+        for (const auto& object : frame["objects"]) {
+            const auto& components = object.value("components", nlohmann::json::object());
+            if (components.contains("Character")) {
+                EXPECT_EQ(components["Character"]["undoDepth"], expected[i].depth);
+            }
+            if (!components.contains("PhysicsObject")) continue;
+            ++boxes;
+            EXPECT_EQ(components["PhysicsObject"]["undoDepth"], expected[i].depth) << object["path"];
+        }
+        EXPECT_EQ(boxes, 1);
+    }
+}
+
 }  // namespace

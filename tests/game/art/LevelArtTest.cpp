@@ -90,6 +90,7 @@ TEST_F(LevelArtTest, TheMovingPartsGetTheirOwnRenderersAndEffects) {
 }
 
 TEST_F(LevelArtTest, TheLevelHasItsOwnThreeColourSky) {
+    scene.Frames(181);  // faded in from the map's blend colour
     const auto& sky = engine.renderSettings().skybox();
     EXPECT_EQ(sky->name().rfind("Level Sky", 0), 0u) << sky->name();
     for (const char* name : {"_Color1", "_Color2", "_Color3"}) EXPECT_TRUE(sky->HasColor(name)) << name;

@@ -34,7 +34,6 @@ TEST(KeyboardControls, ArrowsAndLettersStepAlongTheFourDiagonals) {
 TEST(KeyboardControls, QuarterTurnsAndTheFreeCameraGoThroughTheLevelController) {
     LevelScene scene{FixtureLevel("pieces.level")};
     ASSERT_EQ(scene.error, "");
-    scene.engine.CreateObject("Keys")->AddComponent<KeyboardControls>();
     scene.Frames(200);  // past the opening animation
     Game* game = Game::Instance(scene.engine);
     ASSERT_NE(game, nullptr);

@@ -4,10 +4,13 @@
 #include "game/level/Game.h"
 #include "game/walk/Character.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
 #include "support/AudioLog.h"
 #include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Plenara;
 using Platform::Vector2;
@@ -27,7 +30,7 @@ struct GameTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(scene.error, "");
-        scene.Frames(3);  // the box runs its gravity once the level starts
+        ASSERT_GE(scene.Enter(), 0);  // the level opens; the box has run its gravity
         game = Game::Instance(scene.engine);
         ASSERT_NE(game, nullptr);
         character = game->character();
@@ -162,6 +165,7 @@ TEST_F(GameTest, FreeCameraOffSnapsToTheNearestQuarterTurn) {
 }
 
 TEST_F(GameTest, CameraSitsBehindAndAboveTheCreatureTurnedAnEighth) {
+    scene.Frames(100);  // the camera has dropped into place
     character->transform().SetPositionAndRotation(Math::Zero, Math::Identity());
     game->cameraDistance = 10;
     scene.Frames(1);
@@ -228,9 +232,56 @@ TEST_F(GameTest, PassingALevelKeepsTheHighestCompletedLevel) {
     }
 }
 
-}  // namespace
+TEST_F(GameTest, TheCameraStaysANumberWhateverTheFingersAndTheFrameTimeDo) {
+    auto finite = [this] {
+        const Vector3 p = game->mainCamera()->transform().position();
+        return std::isfinite(game->cameraDistance) && std::isfinite(game->cameraRotationHorizontal) &&
+               std::isfinite(game->cameraRotationVertical) && std::isfinite(p.x + p.y + p.z);
+    };
+    // Two fingers, one of them reported absurdly far off the screen.
+    input().FeedTouchDown(0, {200, 400});
+    input().FeedTouchDown(1, {300, 500});
+    scene.Frames(2);
+    input().FeedTouchMove(1, {1e20f, 1e20f});
+    scene.Frames(2);
+    EXPECT_TRUE(finite());
+    EXPECT_GE(game->cameraDistance, 10.0f);
+    EXPECT_LE(game->cameraDistance, 42.0f);
+    input().FeedTouchUp(0, {200, 400});
+    input().FeedTouchUp(1, {1e20f, 1e20f});
+    scene.Frames(30);
+    EXPECT_TRUE(finite());
+    // A quarter turn through frames longer than the whole turn.
+    game->RotateCamera(90);
+    for (int i = 0; i < 3; ++i) {
+        scene.engine.Frame(0.25f);
+        EXPECT_TRUE(finite()) << "frame " << i;
+    }
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, game->cameraRotationHorizontalTarget);
+}
 
-namespace {
+TEST(GameSteps, AFingerHeldAtTheVoidNeitherCountsStepsNorStoresRecords) {
+    LevelScene scene{FixtureLevel("drop.level")};  // upright on 1 0 0, the void behind it (-x)
+    ASSERT_EQ(scene.error, "");
+    ASSERT_GE(scene.Enter(), 0);
+    Game* game = Game::Instance(scene.engine);
+    const Vector3 start = game->character()->transform().position();
+    const std::size_t records = game->undoSteps().size();
+    // The held finger's repeats: each is refused at the edge.
+    for (int i = 0; i < 97; ++i) {
+        game->InputMove(Swipe::bottomRight, true);
+        scene.Frames(1);
+    }
+    EXPECT_EQ(game->stepsCount(), 0);
+    EXPECT_EQ(game->undoSteps().size(), records);
+    EXPECT_EQ(game->character()->undoSteps().size(), records);
+    EXPECT_EQ(game->character()->transform().position(), start);
+    // A swipe that does walk into the void is a step: it moved, then came back.
+    game->InputMove(Swipe::bottomRight);
+    for (int i = 0; i < 300 && !game->IsIdle(); ++i) scene.Frames(1);
+    EXPECT_EQ(game->stepsCount(), 1);
+    EXPECT_EQ(game->character()->transform().position(), start);
+}
 
 TEST(GameInstance, BelongsToItsOwnEngineAndGoesWithItsScene) {
     LevelScene first(FixtureLevel("pieces.level"));

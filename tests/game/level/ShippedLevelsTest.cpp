@@ -55,6 +55,7 @@ TEST(ShippedLevels, EachKnownSolutionPassesItsLevel) {
         scene.Frames(1);
         Game* game = Game::Instance(scene.engine);
         ASSERT_NE(game, nullptr);
+        ASSERT_GE(game->SettleEntry(), 0);  // the level opens
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Swipe swipe = SwipeToward(*game, c.steps[i]);
             ASSERT_NE(swipe, Swipe::none) << "step " << i << ": no swipe goes that way";

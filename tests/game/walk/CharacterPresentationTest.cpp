@@ -72,6 +72,7 @@ TEST_F(Presentation, FootstepsAreHeardUnlessFalling) {
     EXPECT_EQ(Plays(scene.engine, "Sfx Footstep"), 1);
     character->isFalling = false;
     // The walk animation's hop pushes off with a footstep.
+    ASSERT_GE(scene.Enter(), 0);
     Game::Instance(scene.engine)->InputMove(Swipe::topLeft);
     scene.Frames(20);
     EXPECT_EQ(Plays(scene.engine, "Sfx Footstep"), 2);

@@ -24,7 +24,7 @@ namespace {
 struct Level {
     explicit Level(const std::string& file) : scene(FixtureLevel(file)) {
         EXPECT_EQ(scene.error, "");
-        scene.Frames(1);
+        EXPECT_GE(scene.Enter(), 0);
         game = Game::Instance(scene.engine);
         character = game ? game->character() : nullptr;
         if (character) character->movingEnded.Add([this] { ++ended; });

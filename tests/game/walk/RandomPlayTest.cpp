@@ -51,7 +51,7 @@ TEST(RandomPlay, StepsKeepTheInvariantsAndUndoRestoresTheStart) {
             SCOPED_TRACE(std::string(file) + " seed " + std::to_string(seed));
             LevelScene scene(FixtureLevel(file));
             ASSERT_EQ(scene.error, "");
-            scene.Frames(1);
+            ASSERT_GE(scene.Enter(), 0);
             Game* game = Game::Instance(scene.engine);
             ASSERT_NE(game, nullptr);
             Settle(*game);

@@ -1,0 +1,113 @@
+// How a level opens and closes: the camera drops in from high above while the
+// sky fades from the map's dark blend colour to the level's own, and on the
+// way out it swings round the creature and rises while the sky fades back,
+// then the map loads.
+
+#include "game/anim/Easing.h"
+#include "game/hud/UI.h"
+#include "game/level/DebugSettings.h"
+#include "game/level/Game.h"
+#include "game/map/LevelSelectionController.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace Plenara {
+
+using Platform::Task;
+namespace Math = Platform::Math;
+
+namespace {
+
+constexpr float ENTER_SECONDS = 3.0f;
+constexpr float CAMERA_DROP = 50.0f;
+// Input comes back halfway through the entry, before the buttons show.
+constexpr float INPUT_FROM = 0.5f;
+constexpr float SWING_DEGREES_PER_SECOND = 180.0f;
+constexpr float HURRY_MULTIPLIER = 3.0f;
+constexpr float HURRY_EASE = 0.05f;
+constexpr std::array<const char*, 3> SKY_COLORS = {"_Color1", "_Color2", "_Color3"};
+
+using SkyColors = std::array<Platform::Color, 3>;
+
+// The scene's sky replaced by a copy of itself, so the stored material is
+// never changed by the fade.
+std::shared_ptr<Platform::Material> InstallSkyCopy(Platform::Engine& engine) {
+    Platform::RenderSettings& settings = engine.renderSettings();
+    std::shared_ptr<Platform::Material> copy = settings.skybox()->Clone();
+    settings.SetSkybox(copy);
+    return copy;
+}
+
+SkyColors ReadSky(const Platform::Material& sky) {
+    SkyColors colors;
+    for (std::size_t i = 0; i < SKY_COLORS.size(); ++i) colors[i] = sky.GetColor(SKY_COLORS[i]);
+    return colors;
+}
+
+void BlendSky(Platform::Material& sky, const SkyColors& from, const SkyColors& to, float fraction) {
+    for (std::size_t i = 0; i < SKY_COLORS.size(); ++i)
+        sky.SetColor(SKY_COLORS[i], Math::Lerp(from[i], to[i], fraction));
+}
+
+SkyColors BlendColors() {
+    const Platform::Color blend = LevelSelectionController::BLEND_COLOR;
+    return {blend, blend, blend};
+}
+
+}  // namespace
+
+Task Game::AnimateIn() {
+    float t = 0.0f;
+    if (ui) ui->HideButtons();
+    disableInput = true;
+    const std::shared_ptr<Platform::Material> skybox = InstallSkyCopy(engine());
+    const SkyColors colors = ReadSky(*skybox);
+    const SkyColors blendcolor = BlendColors();
+    for (;;) {
+        if (t >= 1.0f) {
+            disableInput = false;
+            if (ui && !DebugSettings::HideGameUIForVideoRecording) ui->ShowButtons();
+            co_return;
+        }
+        t += engine().time().deltaTime() / ENTER_SECONDS;
+        cameraUpOffset = Math::Lerp(CAMERA_DROP, 0.0f, Easing::Exponential::Out(std::min(t, 1.0f)));
+        BlendSky(*skybox, blendcolor, colors, Easing::Cubic::Out(std::min(t, 1.0f)));
+        if (t > INPUT_FROM) disableInput = false;
+        co_await Platform::NextFrame{};
+    }
+}
+
+Task Game::LoadLevelSelection(float time) {
+    float t = 0.0f;
+    float multiplier = 1.0f;
+    float multiplierTarget = 1.0f;
+    const float startRotation = cameraRotationHorizontal;
+    const bool isLastLevel = engine().scenes().activeSceneIndex() == LAST_LEVEL;
+    // The colours as they are now: leaving during the entry starts from a
+    // sky that is still partly blended.
+    const std::shared_ptr<Platform::Material> skybox = InstallSkyCopy(engine());
+    const SkyColors colors = ReadSky(*skybox);
+    const SkyColors blendcolor = BlendColors();
+    for (;;) {
+        if (t >= 1.0f) {
+            engine().tasks().StopAll(this);
+            engine().scenes().LoadScene(0);
+            co_return;
+        }
+        t += engine().time().deltaTime() / time * multiplier;
+        // The last frame may carry t past 1; the curves end where they end.
+        const float k = std::min(t, 1.0f);
+        cameraRotationHorizontal = startRotation + time * SWING_DEGREES_PER_SECOND * Easing::Circular::In(k);
+        cameraUpOffset = Math::Lerp(0.0f, CAMERA_DROP, Easing::Exponential::In(k));
+        BlendSky(*skybox, colors, blendcolor, Easing::Cubic::In(k));
+        if (engine().input().GetMouseButtonDown() && !isLastLevel) multiplierTarget = HURRY_MULTIPLIER;
+        multiplier = Math::Lerp(multiplier, multiplierTarget, HURRY_EASE);
+        co_await Platform::NextFrame{};
+    }
+}
+
+}  // namespace Plenara
