@@ -9,6 +9,8 @@
 #include "game/level/Game.h"
 #include "game/map/LevelSelectionController.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "game/level/Game.h"
 #include "game/map/LevelSelectionController.h"
 #include "game/walk/Character.h"
+#include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
 #include "support/LevelFixture.h"
