@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/SceneFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,3 +77,24 @@ void BM_TaskStartAndFinish(benchmark::State& state) {
 BENCHMARK(BM_TaskStartAndFinish);
 
 }  // namespace
+
+// A scene document of N objects built and cleared again: both stay linear in
+// N (they were quadratic once: every root destroyed rescanned every list).
+void BM_SceneDocumentBuildAndClear(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    nlohmann::json document = {{"objects", nlohmann::json::array()}};
+    for (std::size_t i = 0; i < count; ++i) document["objects"].push_back({{"name", "O" + std::to_string(i)}});
+    Engine engine;
+    for (auto _ : state) {
+        std::vector<GameObject*> roots;
+        const std::string err = SceneFile::Build(engine, document, "bench", nullptr, roots);
+        if (!err.empty()) state.SkipWithError(err.c_str());
+        engine.ClearScene();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SceneDocumentBuildAndClear)
+    ->RangeMultiplier(4)
+    ->Range(1000, 64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();

@@ -1,9 +1,9 @@
 #include "game/level/LevelFile.h"
 
 #include "game/level/LevelGeometry.h"
+#include "platform/services/AtomicFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace Plenara {
@@ -114,6 +114,11 @@ private:
             return "layer " + std::to_string(y) + " given twice (first on line " + std::to_string(seen->second) + ")";
         }
         layerLines_[y] = line_;
+        const int span = layerLines_.rbegin()->first - layerLines_.begin()->first + 1;
+        if (span > LevelFile::MAX_EXTENT) {
+            return "layers span " + std::to_string(span) + " heights; a level is at most " +
+                   std::to_string(LevelFile::MAX_EXTENT) + " high";
+        }
         inLayer_ = true;
         layerY_ = y;
         rows_.clear();
@@ -127,6 +132,14 @@ private:
             if (ch != '#' && ch != '.' && ch != 'b' && ch != 's' && ch != ' ') {
                 return std::string("unknown cell '") + ch + "' (use # block, s stairs, b box, . empty)";
             }
+        }
+        if (text.size() > static_cast<std::size_t>(LevelFile::MAX_EXTENT)) {
+            return "row of " + std::to_string(text.size()) + " cells; a level is at most " +
+                   std::to_string(LevelFile::MAX_EXTENT) + " wide";
+        }
+        if (rows_.size() >= static_cast<std::size_t>(LevelFile::MAX_EXTENT)) {
+            return "more than " + std::to_string(LevelFile::MAX_EXTENT) + " rows; a level is at most " +
+                   std::to_string(LevelFile::MAX_EXTENT) + " deep";
         }
         rows_.push_back(text);
         return {};
@@ -150,6 +163,9 @@ private:
                 if (ch == 's') out_.cells[{static_cast<int>(x), layerY_, z}] = CellKind::Stairs;
                 if (ch == 'b') out_.cells[{static_cast<int>(x), layerY_, z}] = CellKind::Box;
             }
+        }
+        if (out_.cells.size() > LevelFile::MAX_CELLS) {
+            return "more than " + std::to_string(LevelFile::MAX_CELLS) + " blocks, stairs and boxes";
         }
         return {};
     }
@@ -246,6 +262,9 @@ private:
 
     std::string Deco(const std::vector<std::string>& w) {
         if (w.size() != 5) return "expected 'deco NAME X Y Z'";
+        if (out_.decorations.size() >= LevelFile::MAX_DECORATIONS) {
+            return "more than " + std::to_string(LevelFile::MAX_DECORATIONS) + " decorations";
+        }
         Decoration d{w[1], {}, line_};
         for (int i = 0; i < 3; ++i) {
             char* end = nullptr;
@@ -346,12 +365,11 @@ std::string LevelFile::Parse(const std::string& text, const std::string& source,
 }
 
 std::string LevelFile::Load(const std::string& path, LevelDescription& out) {
-    std::ifstream in(path, std::ios::binary);
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    if (!in) return name + ": cannot read the file";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), name, out);
+    std::string text;
+    const std::string err = Platform::AtomicFile::ReadText(path, MAX_FILE_BYTES, text);
+    if (!err.empty()) return name + ":0: " + err;
+    return Parse(text, name, out);
 }
 
 }  // namespace Plenara

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +87,13 @@ struct LevelDescription {
 
 class LevelFile {
 public:
+    // Limits (docs/limits.md): the level's box on each axis, the cells that
+    // hold something, decorations, and the file itself.
+    static constexpr int MAX_EXTENT = 64;
+    static constexpr std::size_t MAX_CELLS = 4096;
+    static constexpr std::size_t MAX_DECORATIONS = 256;
+    static constexpr std::size_t MAX_FILE_BYTES = 256 * 1024;
+
     // Parses and checks a level. Returns "" or "<source>:<line>: <fault>"
     // (line 0 names the file as a whole).
     static std::string Parse(const std::string& text, const std::string& source, LevelDescription& out);

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Platform {
 
@@ -100,9 +101,15 @@ void Engine::Destroy(Component& component) {
     componentDestroyQueue_.push_back(&component);
 }
 
-void Engine::DestroyImmediate(GameObject& object) {
-    if (object.transform().parent() && object.transform().parent()->gameObject().destroyed_) return;
-    DestroyNow(object);
+void Engine::DestroyImmediate(GameObject& object) { DestroyImmediate(std::vector<GameObject*>{&object}); }
+
+void Engine::DestroyImmediate(const std::vector<GameObject*>& objects) {
+    std::vector<GameObject*> roots;
+    for (GameObject* object : objects) {
+        if (object->transform().parent() && object->transform().parent()->gameObject().destroyed_) continue;
+        roots.push_back(object);
+    }
+    DestroyNow(roots);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -197,17 +204,27 @@ void Engine::EndOfFrame() {
         }
         std::vector<GameObject*> objects;
         objects.swap(destroyQueue_);
-        for (GameObject* object : objects) DestroyNow(*object);
+        DestroyNow(objects);
     }
     for (auto& stage : stages_) stage->EndFrame();
 }
 
-void Engine::DestroyNow(GameObject& root) {
-    // Handlers first, over the whole subtree, while everything still exists.
-    std::vector<GameObject*> subtree{&root};
-    for (std::size_t i = 0; i < subtree.size(); ++i) {
-        subtree[i]->destroyed_ = true;
-        for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->gameObject());
+void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
+    // Handlers first, over every subtree, while everything still exists. One
+    // pass over the engine's lists for all the roots together keeps clearing a
+    // scene of N objects linear in N.
+    std::vector<GameObject*> subtree;
+    std::unordered_set<const GameObject*> seen;
+    for (GameObject* root : roots) {
+        if (!seen.insert(root).second) continue;
+        const std::size_t first = subtree.size();
+        subtree.push_back(root);
+        for (std::size_t i = first; i < subtree.size(); ++i) {
+            subtree[i]->destroyed_ = true;
+            for (Transform* child : subtree[i]->transform().children()) {
+                if (seen.insert(&child->gameObject()).second) subtree.push_back(&child->gameObject());
+            }
+        }
     }
     for (GameObject* object : subtree) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
@@ -220,14 +237,11 @@ void Engine::DestroyNow(GameObject& root) {
     }
     for (auto& stage : stages_) stage->ObjectsDestroying();
     CompactLists();
-    root.transform().Detach();
-    // Only this subtree goes: other objects already flagged for destruction are
+    for (GameObject* root : roots) root->transform().Detach();
+    // Only these subtrees go: other objects already flagged for destruction are
     // still queued and get their own handlers.
-    std::sort(subtree.begin(), subtree.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&subtree](const std::unique_ptr<GameObject>& o) {
-                                      return std::binary_search(subtree.begin(), subtree.end(), o.get());
-                                  }),
+                                  [&seen](const std::unique_ptr<GameObject>& o) { return seen.count(o.get()) > 0; }),
                    objects_.end());
 }
 
@@ -247,7 +261,7 @@ void Engine::ClearScene() {
     }
     std::vector<GameObject*> roots;
     roots.swap(destroyQueue_);
-    for (GameObject* root : roots) DestroyNow(*root);
+    DestroyNow(roots);
 }
 
 }  // namespace Platform

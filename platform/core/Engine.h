@@ -86,6 +86,7 @@ public:
     void DontDestroyOnLoad(GameObject& object);
     // Destroys at once, for content that failed to load and must not linger.
     void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(const std::vector<GameObject*>& objects);
 
     // Objects of a scene or template are created inside a batch: their
     // creation handlers run when the outermost batch ends, all of them before
@@ -193,7 +194,7 @@ private:
     void Shutdown();
     void RunPendingStarts();
     void EndOfFrame();
-    void DestroyNow(GameObject& object);
+    void DestroyNow(const std::vector<GameObject*>& roots);
     void CompactLists();
 
     Time time_;

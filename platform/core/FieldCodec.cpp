@@ -40,7 +40,11 @@ std::string ReadFloats(const nlohmann::json& j, float* out, int count) {
     for (int i = 0; i < count; ++i) {
         const auto& e = j[static_cast<std::size_t>(i)];
         if (!e.is_number()) return expected + ", element " + std::to_string(i) + " is " + JsonTypeName(e);
-        out[i] = static_cast<float>(e.get<double>());
+        const double v = e.get<double>();
+        if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+            return "element " + std::to_string(i) + ": number " + e.dump() + " is out of range";
+        }
+        out[i] = static_cast<float>(v);
     }
     return {};
 }

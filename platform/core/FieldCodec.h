@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -40,6 +41,20 @@ std::string ElementError(std::size_t index, const std::string& error);
 template <typename T, typename Enable = void>
 struct FieldCodec;
 
+// An integer JSON value into `out` when it lies in [lo, hi]; compared before
+// narrowing, so a huge or negative number never wraps into range.
+template <typename T>
+std::string ReadIntegerInRange(const nlohmann::json& j, T lo, T hi, T& out) {
+    const bool inRange = j.is_number_unsigned()
+                             ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                             : j.get<std::int64_t>() >= static_cast<std::int64_t>(lo) &&
+                                   (j.get<std::int64_t>() < 0 || static_cast<std::uint64_t>(j.get<std::int64_t>()) <=
+                                                                     static_cast<std::uint64_t>(hi));
+    if (!inRange) return "integer " + j.dump() + " is out of range";
+    out = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
+    return {};
+}
+
 template <>
 struct FieldCodec<bool> {
     static std::string Read(const nlohmann::json& j, bool& out, FieldContext&) {
@@ -54,14 +69,7 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
         if (!j.is_number_integer()) return "expected an integer, got " + JsonTypeName(j);
-        const auto v = j.get<long long>();
-        if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-            (v > 0 &&
-             static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
-            return "integer " + std::to_string(v) + " is out of range";
-        }
-        out = static_cast<T>(v);
-        return {};
+        return ReadIntegerInRange(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), out);
     }
     static nlohmann::json Write(T v) { return v; }
 };
@@ -70,7 +78,12 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
         if (!j.is_number()) return "expected a number, got " + JsonTypeName(j);
-        out = static_cast<T>(j.get<double>());
+        const double v = j.get<double>();
+        // Narrowing a double beyond the float's range is undefined; refuse it.
+        if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+            return "number " + j.dump() + " is out of range";
+        }
+        out = static_cast<T>(v);
         return {};
     }
     static nlohmann::json Write(T v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr); }
@@ -100,7 +113,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
         } else {
             if (!j.is_number_integer()) return "expected an integer (enumeration value), got " + JsonTypeName(j);
         }
-        out = static_cast<T>(j.get<long long>());
+        using U = std::underlying_type_t<T>;
+        U value{};
+        std::string err = ReadIntegerInRange(j, std::numeric_limits<U>::min(), std::numeric_limits<U>::max(), value);
+        if (!err.empty()) return err;
+        out = static_cast<T>(value);
         return {};
     }
     static nlohmann::json Write(T v) { return static_cast<long long>(v); }

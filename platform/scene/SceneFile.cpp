@@ -2,11 +2,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/services/AtomicFile.h"
 
-#include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
-#include <sstream>
 
 namespace Platform {
 
@@ -25,6 +25,57 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+// Where nesting first goes past the limit, or npos. Checked on the text before
+// parsing so that no recursive walk of the parsed document (building,
+// copying, printing) can run out of stack.
+std::size_t TooDeepAt(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+// Finds where the parser gave up (a syntax error, or a number too large for
+// a double such as 1e400) and what it said, without building anything.
+class FaultLocator : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::size_t byte = 0;
+    std::string message;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        byte = position;
+        message = e.what();
+        return false;
+    }
+};
 
 class Builder {
 public:
@@ -64,8 +115,11 @@ private:
 
     std::string ReadLayer(const nlohmann::json& j, const std::string& path, int& layer) const {
         if (j.is_number_integer()) {
+            // Compared before narrowing, so no huge or negative number wraps into range.
+            const bool inRange = j.is_number_unsigned() ? j.get<std::uint64_t>() <= 31
+                                                        : j.get<std::int64_t>() >= 0 && j.get<std::int64_t>() <= 31;
+            if (!inRange) return Fail(path, "layer must be 0..31");
             layer = j.get<int>();
-            if (layer < 0 || layer > 31) return Fail(path, "layer must be 0..31");
             return {};
         }
         if (j.is_string()) {
@@ -83,6 +137,9 @@ private:
         if (!j.is_object()) return Fail(path, "expected an object, got " + JsonTypeName(j));
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!KNOWN.count(it.key())) return Fail(path + "/" + it.key(), "unknown key");
+        }
+        if (engine_.objects().size() >= SceneFile::MAX_OBJECTS) {
+            return Fail(path, "more than " + std::to_string(SceneFile::MAX_OBJECTS) + " objects");
         }
         GameObject* object = nullptr;
         if (j.contains("template")) {
@@ -250,25 +307,32 @@ private:
 }  // namespace
 
 std::string SceneFile::Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out) {
+    const std::size_t deep = TooDeepAt(text, MAX_NESTING);
+    if (deep != std::string::npos) {
+        return sourceName + ": " + LineAndColumn(text, deep) + ": nested deeper than " + std::to_string(MAX_NESTING) +
+               " levels";
+    }
     try {
         out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message carries its own position; ours names file and line.
-        std::string what = e.what();
-        const std::size_t cut = what.find("syntax error");
-        return sourceName + ": " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " +
-               (cut == std::string::npos ? what : what.substr(cut));
+        return {};
+    } catch (const nlohmann::json::exception&) {
+        // Syntax errors and out-of-range numbers alike; the second pass finds the place.
     }
-    return {};
+    FaultLocator locator;
+    nlohmann::json::sax_parse(text, &locator);
+    // The parser's message carries its own position; ours names file and line.
+    const std::size_t cut = locator.message.find("] ");
+    const std::string what = cut == std::string::npos ? locator.message : locator.message.substr(cut + 2);
+    const std::size_t syntax = what.find("syntax error");
+    return sourceName + ": " + LineAndColumn(text, locator.byte == 0 ? 0 : locator.byte - 1) + ": " +
+           (syntax == std::string::npos ? what : what.substr(syntax));
 }
 
 std::string SceneFile::Load(const std::filesystem::path& path, nlohmann::json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path.string() + ": cannot open file";
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return path.string() + ": cannot read file";
-    return Parse(text.str(), path.string(), out);
+    std::string text;
+    const std::string err = AtomicFile::ReadText(path, MAX_FILE_BYTES, text);
+    if (!err.empty()) return path.string() + ": " + err;
+    return Parse(text, path.string(), out);
 }
 
 std::string SceneFile::Build(Engine& engine, const nlohmann::json& document, const std::string& sourceName,
@@ -286,7 +350,7 @@ std::string SceneFile::Build(Engine& engine, const nlohmann::json& document, con
         }
         made = builder.made();
         // A failed document leaves nothing behind; its objects never wake up.
-        for (GameObject* object : made) engine.DestroyImmediate(*object);
+        engine.DestroyImmediate(made);
     }
     return err;
 }

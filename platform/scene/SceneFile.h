@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ class Transform;
 
 class SceneFile {
 public:
+    // Limits of what a scene or template document may hold (docs/limits.md).
+    static constexpr std::size_t MAX_FILE_BYTES = 4 * 1024 * 1024;
+    static constexpr int MAX_NESTING = 100;             // arrays and objects inside each other
+    static constexpr std::size_t MAX_OBJECTS = 100000;  // objects alive in the engine
+
     // Reads and parses a JSON file. Returns "" or the error.
     static std::string Load(const std::filesystem::path& path, nlohmann::json& out);
     static std::string Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out);

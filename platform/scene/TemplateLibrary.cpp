@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneFile.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
@@ -17,6 +19,15 @@ bool IsPlainName(const std::string& name) {
     return true;
 }
 }  // namespace
+
+std::string TemplateLibrary::NestingFault(const std::string& name) const {
+    std::string chain;
+    for (const std::string& outer : building_) chain += "'" + outer + "' -> ";
+    chain += "'" + name + "'";
+    const bool cycle = std::find(building_.begin(), building_.end(), name) != building_.end();
+    if (cycle) return "template cycle: " + chain;
+    return "templates nested deeper than " + std::to_string(MAX_DEPTH) + ": " + chain;
+}
 
 bool TemplateLibrary::Exists(const std::string& name) const {
     return IsPlainName(name) && std::filesystem::exists(engine_.contentDir() / "templates" / (name + ".json"));
@@ -47,11 +58,17 @@ GameObject* TemplateLibrary::Instantiate(const std::string& name, Transform* par
         engine_.ReportContentError(error);
         return nullptr;
     }
+    if (std::find(building_.begin(), building_.end(), name) != building_.end() || building_.size() >= MAX_DEPTH) {
+        engine_.ReportContentError(NestingFault(name));
+        return nullptr;
+    }
     // One batch around building and parenting, so the instance's creation
     // handlers already see it in its place.
     Engine::CreationBatch batch(engine_);
     std::vector<GameObject*> roots;
+    building_.push_back(name);
     error = SceneFile::Build(engine_, *doc, "template '" + name + "'", nullptr, roots);
+    building_.pop_back();
     if (!error.empty()) {
         engine_.ReportContentError(error);
         return nullptr;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -16,6 +17,9 @@ class Transform;
 
 class TemplateLibrary {
 public:
+    // Templates inside templates inside ...: deeper than this is refused.
+    static constexpr std::size_t MAX_DEPTH = 16;
+
     explicit TemplateLibrary(Engine& engine) : engine_(engine) {}
 
     // The first root object of the new instance, or nullptr after reporting
@@ -25,9 +29,13 @@ public:
 
 private:
     const nlohmann::json* Document(const std::string& name, std::string& error);
+    std::string NestingFault(const std::string& name) const;
 
     Engine& engine_;
     std::map<std::string, nlohmann::json> cache_;
+    // The templates being built right now, outermost first, to refuse a
+    // template that (through others) creates itself.
+    std::vector<std::string> building_;
 };
 
 }  // namespace Platform

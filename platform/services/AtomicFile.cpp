@@ -53,9 +53,52 @@ int ReadAll(int fd, std::size_t limit, std::string& out) {
     }
 }
 
+bool Inside(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty()) continue;  // a trailing separator
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
+// Where a save to `path` may write: the path itself, or the file a link there
+// names when that lies inside the link's folder. Anything that is not a
+// regular file or nothing at all is refused, and so is a read-only file.
+AtomicFile::WriteResult SaveTarget(const std::filesystem::path& path, std::filesystem::path& target) {
+    constexpr int MAX_LINKS = 8;
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(path.parent_path().empty() ? "." : path.parent_path(), ec);
+    if (ec) return WriteFailure(Failure::Open, ec.value());
+    target = path;
+    struct stat info {};
+    for (int links = 0;; ++links) {
+        if (::lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT) return {};
+            return WriteFailure(Failure::Open, errno);
+        }
+        if (!S_ISLNK(info.st_mode)) break;
+        std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec || links == MAX_LINKS) return WriteFailure(Failure::LinkOutside, 0);
+        if (next.is_relative()) next = target.parent_path() / next;
+        next = std::filesystem::weakly_canonical(next, ec);
+        if (ec || !Inside(folder, next.parent_path())) return WriteFailure(Failure::LinkOutside, 0);
+        target = next;
+    }
+    if (!S_ISREG(info.st_mode)) return WriteFailure(Failure::NotAFile, 0);
+    // The superuser passes every access check, so the permission bits decide.
+    const bool writable = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(target.c_str(), W_OK) == 0;
+    if (!writable) return WriteFailure(Failure::ReadOnly, 0);
+    return {};
+}
+
 // Writes and flushes the temporary file; on failure it has been removed.
 AtomicFile::WriteResult WriteTemp(const std::filesystem::path& temp, std::string_view contents) {
-    const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A leftover temporary (or anything planted at its name) goes first; the
+    // new one is created afresh and never through a link.
+    ::unlink(temp.c_str());
+    const int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return WriteFailure(Failure::CreateTemp, errno);
     Failure failure = Failure::None;
     int error = WriteAll(fd, contents);
@@ -114,6 +157,10 @@ const char* StageName(Failure failure) {
             return "rename failed";
         case Failure::SyncDirectory:
             return "directory flush failed";
+        case Failure::ReadOnly:
+            return "the file is read-only";
+        case Failure::LinkOutside:
+            return "a link to outside its folder";
     }
     return "unknown failure";
 }
@@ -121,14 +168,20 @@ const char* StageName(Failure failure) {
 }  // namespace
 
 AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return ReadFailure(Failure::Missing, 0);
-    if (ec) return ReadFailure(Failure::Open, ec.value());
-    if (status.type() != std::filesystem::file_type::regular) return ReadFailure(Failure::NotAFile, 0);
-
-    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ReadFailure(Failure::Open, errno);
+    // Non-blocking, so that a FIFO or a device named by mistake can never
+    // stall the open; the type is checked on the open file, not by name first.
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        // A file where a folder on the way should be means nothing is there either.
+        if (error == ENOENT || error == ENOTDIR) return ReadFailure(Failure::Missing, 0);
+        return ReadFailure(Failure::Open, error);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadFailure(Failure::NotAFile, 0);
+    }
     ReadResult result;
     const int error = ReadAll(fd, maxBytes, result.contents);
     ::close(fd);
@@ -137,12 +190,30 @@ AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& path, std::
     return result;
 }
 
-AtomicFile::WriteResult AtomicFile::Write(const std::filesystem::path& path, std::string_view contents) {
-    const std::filesystem::path directory = path.parent_path();
+std::string AtomicFile::ReadText(const std::filesystem::path& path, std::size_t maxBytes, std::string& contents) {
+    ReadResult read = Read(path, maxBytes);
+    switch (read.failure) {
+        case Failure::None:
+            contents = std::move(read.contents);
+            return {};
+        case Failure::Missing:
+            return "cannot open file (no such file)";
+        case Failure::TooLarge:
+            return "file larger than the limit of " + std::to_string(maxBytes) + " bytes";
+        default:
+            return Describe(read.failure, read.errorCode);
+    }
+}
+
+AtomicFile::WriteResult AtomicFile::Write(const std::filesystem::path& requested, std::string_view contents) {
     std::error_code ec;
-    if (!directory.empty()) std::filesystem::create_directories(directory, ec);
+    if (!requested.parent_path().empty()) std::filesystem::create_directories(requested.parent_path(), ec);
     if (ec) return WriteFailure(Failure::CreateDirectory, ec.value());
 
+    std::filesystem::path path;
+    const WriteResult allowed = SaveTarget(requested, path);
+    if (!allowed.Ok()) return allowed;
+    const std::filesystem::path directory = path.parent_path();
     const std::filesystem::path temp = TempPathFor(path);
     const WriteResult staged = WriteTemp(temp, contents);
     if (!staged.Ok()) return staged;

@@ -30,6 +30,8 @@ public:
         Close,
         Rename,
         SyncDirectory,
+        ReadOnly,     // the target has no write permission: it is left as it is
+        LinkOutside,  // the target is a link to somewhere outside its folder
     };
 
     struct ReadResult {
@@ -44,10 +46,18 @@ public:
         bool Ok() const { return failure == Failure::None; }
     };
 
-    // Reads the whole file, refusing anything larger than maxBytes.
+    // Reads the whole file, refusing anything larger than maxBytes and
+    // anything that is not a regular file; never blocks on a FIFO or device.
     static ReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
+    // Read for loaders: "" with the text in `contents`, or a one-line reason
+    // ("not a regular file", "file larger than the limit of N bytes", ...).
+    static std::string ReadText(const std::filesystem::path& path, std::size_t maxBytes, std::string& contents);
     // Replaces the file's contents atomically, creating missing parent
     // directories. On failure the target is untouched and no temporary remains.
+    // Only a regular file (or nothing) is replaced: a directory, FIFO, device
+    // or socket in its place is refused, and so is a read-only file. A link is
+    // followed only to a regular file inside the target's own folder; the
+    // file it names is what gets replaced.
     static WriteResult Write(const std::filesystem::path& path, std::string_view contents);
     // Where Write stages its data; a crash can leave it behind, and the next
     // Write simply overwrites it.

@@ -1,5 +1,7 @@
 #include "platform/services/Log.h"
 
+#include "platform/services/PrintableText.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -13,7 +15,7 @@ void Log::Info(std::string text) { Write(LogLevel::Normal, std::move(text)); }
 void Log::Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
 
 void Log::Write(LogLevel level, std::string text) {
-    LogLine line{level, std::move(text), frame_};
+    LogLine line{level, PrintableText(text), frame_};
     if (echo_) echo_(line);
     // Dropping the oldest keeps a long session's recent history, which is
     // what a trace of the current problem needs.

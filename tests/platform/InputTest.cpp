@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
 using namespace Platform;
 
 namespace {
@@ -113,18 +118,49 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
     const Case cases[] = {
         {"down 0 1", "s.txt:1: expected \"down|move|up ID X Y\""},
         {"\n\nflick 0 1 2", "s.txt:3: unknown command 'flick'"},
-        {"down x 1 2", "s.txt:1: finger id must be an integer >= 0, got 'x'"},
+        {"down x 1 2", "s.txt:1: finger id must be an integer from 0 to 9, got 'x'"},
         {"move 0 1 nan", "s.txt:1: y must be a number, got 'nan'"},
-        {"@0 down 0 1 2", "s.txt:1: frame after '@' must be an integer >= 1"},
-        {"wait -2", "s.txt:1: frames must be an integer >= 0, got '-2'"},
+        {"@0 down 0 1 2", "s.txt:1: frame after '@' must be an integer from 1 to 10000000"},
+        {"wait -2", "s.txt:1: frames must be an integer from 0 to 10000000, got '-2'"},
         {"key hyper", "s.txt:1: unknown key 'hyper'"},
-        {"swipe 0 1 1 2 2 0", "s.txt:1: frames must be an integer >= 1, got '0'"},
-        {"down 12 1 1", "s.txt:1: finger id must be 0..9"},
+        {"swipe 0 1 1 2 2 0", "s.txt:1: frames must be an integer from 1 to 3600, got '0'"},
+        {"down 12 1 1", "s.txt:1: finger id must be an integer from 0 to 9, got '12'"},
+        // Counts and frames are bounded: nothing allocates without limit or
+        // moves the frame cursor past what an integer holds.
+        {"move 0 1e39 1", "s.txt:1: x must be a number, got '1e39'"},
+        {"swipe 0 1 1 2 2 1000000000", "s.txt:1: frames must be an integer from 1 to 3600, got '1000000000'"},
+        {"at 9223372036854775807\ntap 0 1 1",
+         "s.txt:1: frame must be an integer from 1 to 10000000, got "
+         "'9223372036854775807'"},
+        {"wait 99999999999999999999",
+         "s.txt:1: frames must be an integer from 0 to 10000000, got "
+         "'99999999999999999999'"},
+        {"at 10000000\nhold 0 1 1 10000000", "s.txt:2: the script goes past frame 10000000"},
+        {"at 10000000\nwait 10000000\nwait 10000000", "s.txt:2: the script goes past frame 10000000"},
     };
     for (const Case& c : cases) {
         InputScript script;
         EXPECT_EQ(script.Parse(c.text, "s.txt"), c.error) << c.text;
     }
+}
+
+TEST(InputScript, EventsPastTheLimitAreRefused) {
+    std::string text;
+    constexpr std::size_t PER_LINE = InputScript::MAX_SWIPE_FRAMES + 2;
+    for (std::size_t i = 0; i <= InputScript::MAX_EVENTS / PER_LINE; ++i) text += "swipe 0 0 0 9 9 3600\n";
+    InputScript script;
+    EXPECT_EQ(script.Parse(text, "s.txt"),
+              "s.txt:" + std::to_string(InputScript::MAX_EVENTS / PER_LINE + 1) + ": more than 1000000 input events");
+}
+
+TEST(InputScript, ScriptFilesThatAreNotRegularAreRefusedWithoutBlocking) {
+    const std::string fifo = ::testing::TempDir() + "plenara-input-fifo-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    InputScript script;
+    EXPECT_EQ(script.LoadFile(fifo), fifo + ": not a regular file");
+    EXPECT_EQ(script.LoadFile("/dev/zero"), "/dev/zero: not a regular file");
+    EXPECT_EQ(script.LoadFile(::testing::TempDir()), ::testing::TempDir() + ": not a regular file");
+    ::unlink(fifo.c_str());
 }
 
 }  // namespace

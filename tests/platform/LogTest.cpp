@@ -1,4 +1,5 @@
 #include "platform/services/Log.h"
+#include "platform/services/PrintableText.h"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +61,23 @@ TEST(LogTest, QuietByDefaultAndStderrEchoMarksErrors) {
     loud.Info("hello");
     loud.Error("boom");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "hello\n[error] boom\n");
+}
+
+TEST(PrintableText, EscapesControlAndBrokenBytesKeepsUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text 0-9", "plain text 0-9"},
+        {"tab\tnew\nline\r", "tab\\tnew\\nline\\r"},
+        {"\x1b[2J bell\x07 nul" + std::string(1, '\0'), "\\x1b[2J bell\\x07 nul\\x00"},
+        {"back\\slash", "back\\\\slash"},
+        {"caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x92\x8e", "caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x92\x8e"},
+        {"cut \xe2\x86", "cut \\xe2\\x86"},
+        {"lone \xff\xfe and overlong \xc0\xaf", "lone \\xff\\xfe and overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        {"C1 control \xc2\x85", "C1 control \\xc2\\x85"},
+    };
+    for (const auto& [raw, shown] : cases) EXPECT_EQ(Platform::PrintableText(raw), shown) << shown;
+
+    Platform::Log log;
+    log.Error("bad byte \xff");
+    EXPECT_EQ(log.Lines().back().text, "bad byte \\xff");
 }

@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -315,4 +317,68 @@ TEST_F(PreferencesTest, PermissionProblemsAreReportedNotFatal) {
     unreadable.SetInt("C", 3);
     EXPECT_EQ(reports.size(), 2u);
     EXPECT_EQ(unreadable.GetInt("C"), 3);
+}
+
+// A save replaces a regular file or creates a missing one, and nothing else:
+// what stands at the path is left exactly as it was and the failure is named.
+TEST_F(PreferencesTest, SavesRefuseWhatIsNotARegularFileOfTheirOwn) {
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside");
+    fs::create_directories(outside);
+    WriteRaw(outside / "victim", "not ours");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"link out of the folder", [&] { fs::create_symlink(outside / "victim", file); },
+         "a link to outside its folder"},
+        {"read-only file",
+         [&] {
+             WriteRaw(file, "{\"A\": 7}\n");
+             fs::permissions(file, fs::perms::owner_read);
+         },
+         "the file is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove(file, ec);
+        reports.clear();
+        c.plant();
+        const fs::file_status before = fs::symlink_status(file);
+        Preferences prefs = Open();
+        prefs.SetInt("A", 1);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+        EXPECT_EQ(prefs.GetInt("A"), 1);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NE(reports.back().find(c.reason), std::string::npos) << reports.back();
+        EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(file)));
+    }
+    EXPECT_EQ(ReadRaw(file), "{\"A\": 7}\n");
+    EXPECT_EQ(ReadRaw(outside / "victim"), "not ours");
+    fs::remove_all(outside);
+}
+
+TEST_F(PreferencesTest, ALinkInsideTheFolderIsFollowedAndStaysALink) {
+    fs::create_directories(dir / "real");
+    fs::create_symlink(dir / "real" / "store.json", file);
+    {
+        Preferences prefs = Open();
+        prefs.SetInt("A", 3);
+        EXPECT_TRUE(prefs.Save());
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(Open().GetInt("A"), 3);
+    // A temporary planted as a link is replaced, never written through.
+    WriteRaw(dir / "elsewhere", "keep");
+    fs::create_symlink(dir / "elsewhere", AtomicFile::TempPathFor(dir / "real" / "store.json"));
+    Preferences prefs = Open();
+    prefs.SetInt("A", 4);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadRaw(dir / "elsewhere"), "keep");
+    EXPECT_EQ(Open().GetInt("A"), 4);
+    EXPECT_TRUE(reports.empty()) << reports.front();
 }

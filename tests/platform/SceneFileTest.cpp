@@ -5,9 +5,11 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 
@@ -16,6 +18,12 @@ using namespace Platform;
 namespace {
 
 enum class Mood { Calm, Curious };
+
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 struct Probe : Component {
     float speed = 0;
@@ -112,8 +120,8 @@ TEST_F(SceneFileTest, BuildsObjectsChildrenComponentsAndFields) {
 
 TEST_F(SceneFileTest, FaultsNameTheSourceAndPlace) {
     struct Case {
-        const char* text;
-        const char* expected;
+        std::string text;
+        std::string expected;
     };
     const Case cases[] = {
         {"{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "test.json: line 2, column 16: syntax error"},
@@ -134,6 +142,22 @@ TEST_F(SceneFileTest, FaultsNameTheSourceAndPlace) {
         {R"({"objects": [{"template": "Absent"}]})",
          "test.json: /objects/0/template: could not create template 'Absent'"},
         {R"([1, 2])", "test.json: /: a scene document is a JSON object"},
+        // Numbers past what the value can hold are faults, never wrapped or thrown.
+        {"{\"objects\": [\n {\"position\": [1e400, 0, 0]}]}",
+         "test.json: line 2, column 20: number overflow parsing '1e400'"},
+        {R"({"objects": [{"position": [1e300, 0, 0]}]})",
+         "test.json: /objects/0/position: element 0: number 1e+300 is out of range"},
+        {R"({"objects": [{"layer": -9223372036854775808}]})", "test.json: /objects/0/layer: layer must be 0..31"},
+        {R"({"objects": [{"layer": 18446744073709551615}]})", "test.json: /objects/0/layer: layer must be 0..31"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"count": 18446744073709551615}}]}]})",
+         "test.json: /objects/0/components/0/fields/count: integer 18446744073709551615 is out of range"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"speed": -1e39}}]}]})",
+         "test.json: /objects/0/components/0/fields/speed: number -1e+39 is out of range"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"mood": 4294967296}}]}]})",
+         "test.json: /objects/0/components/0/fields/mood: integer 4294967296 is out of range"},
+        // Deep nesting is refused before anything walks it.
+        {R"({"objects": [)" + Repeated(R"({"children": [)", 60),
+         "test.json: line 1, column 700: nested deeper than 100 levels"},
     };
     for (const Case& c : cases) {
         const std::string err = Build(c.text);
@@ -168,6 +192,50 @@ TEST_F(SceneFileTest, TemplatesInstantiateUnderParentAndReportMissingOnes) {
     EXPECT_NE(engine.contentErrors()[0].find("template 'Missing' not found"), std::string::npos);
     EXPECT_NE(engine.contentErrors()[1].find("not a valid template name"), std::string::npos);
     EXPECT_EQ(engine.contentErrors()[2], "template 'Broken': /objects/0/name: expected a string, got an integer");
+}
+
+TEST_F(SceneFileTest, TemplatesThatCreateThemselvesAreRefusedNamingTheCycle) {
+    Write("templates/Ouroboros.json", R"({"objects": [{"template": "Ouroboros"}]})");
+    Write("templates/Ping.json", R"({"objects": [{"name": "Ping", "children": [{"template": "Pong"}]}]})");
+    Write("templates/Pong.json", R"({"objects": [{"template": "Ping"}]})");
+    EXPECT_EQ(engine.Instantiate("Ouroboros"), nullptr);
+    ASSERT_FALSE(engine.contentErrors().empty());
+    EXPECT_EQ(engine.contentErrors().front(), "template cycle: 'Ouroboros' -> 'Ouroboros'");
+    EXPECT_EQ(engine.Instantiate("Ping"), nullptr);
+    bool named = false;
+    for (const std::string& e : engine.contentErrors()) named |= e == "template cycle: 'Ping' -> 'Pong' -> 'Ping'";
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(engine.objects().empty());
+
+    // A chain of distinct templates is bounded too.
+    const std::size_t chain = TemplateLibrary::MAX_DEPTH + 1;
+    for (std::size_t i = 0; i < chain; ++i) {
+        Write("templates/T" + std::to_string(i) + ".json",
+              R"({"objects": [{"template": "T)" + std::to_string(i + 1) + R"("}]})");
+    }
+    Write("templates/T" + std::to_string(chain) + ".json", R"({"objects": [{"name": "Leaf"}]})");
+    EXPECT_EQ(engine.Instantiate("T0"), nullptr);
+    EXPECT_EQ(engine.contentErrors().back().rfind("template 'T0': /objects/0/template: could not create", 0), 0u);
+    EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(SceneFileTest, ObjectsPastTheLimitAreRefused) {
+    std::string text = R"({"objects": [{})";
+    for (std::size_t i = 0; i < SceneFile::MAX_OBJECTS; ++i) text += ",{}";
+    EXPECT_EQ(Build(text + "]}"), "test.json: /objects/100000: more than 100000 objects");
+    EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(SceneFileTest, FilesThatAreNotRegularAreRefusedWithoutBlocking) {
+    nlohmann::json doc;
+    const std::filesystem::path fifo = dir / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(SceneFile::Load(fifo, doc), fifo.string() + ": not a regular file");
+    EXPECT_EQ(SceneFile::Load(dir, doc), dir.string() + ": not a regular file");
+    EXPECT_EQ(SceneFile::Load("/dev/zero", doc), "/dev/zero: not a regular file");
+    Write("big.json", std::string(SceneFile::MAX_FILE_BYTES + 1, ' '));
+    EXPECT_EQ(SceneFile::Load(dir / "big.json", doc),
+              (dir / "big.json").string() + ": file larger than the limit of 4194304 bytes");
 }
 
 TEST_F(SceneFileTest, BuildSettingsAndLoadsByIndexNameAndFile) {

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -35,6 +40,13 @@ TEST(Runner, BadInputExitsTwoWithMessageNamingThePlace) {
         {"--scene Atlantis", "no scene named 'Atlantis'"},
         {"--scene 99", "scene index 99 is not in the build"},
         {"--frames many", "--frames: expected a count"},
+        {"--frames 99999999999999999999", "--frames: expected a count from 0 to 10000000"},
+        {"--frames 10000001", "--frames: expected a count from 0 to 10000000"},
+        {"--scene 4294967297", "scene index 4294967297 is not in the build"},
+        {"--scene -1", "scene index -1 is not in the build"},
+        {"--input " + FIXTURES, "fixtures/: not a regular file"},
+        {"--input /dev/zero", "/dev/zero: not a regular file"},
+        {"--scene /dev/null.level", "cannot open file (no such file)"},
         {"--warp 9", "unknown option '--warp'"},
     };
     for (const Case& c : cases) {
@@ -42,6 +54,31 @@ TEST(Runner, BadInputExitsTwoWithMessageNamingThePlace) {
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
     }
+}
+
+TEST(Runner, FifosAreRefusedWithoutWaitingForAWriter) {
+    const std::string dir = ::testing::TempDir() + "plenara-runner-fifo-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    for (const char* name : {"/pipe.json", "/pipe.level", "/pipe.input"}) {
+        ASSERT_EQ(::mkfifo((dir + name).c_str(), 0600), 0);
+    }
+    for (const std::string& args :
+         {"--scene " + dir + "/pipe.json", "--scene " + dir + "/pipe.level", "--input " + dir + "/pipe.input"}) {
+        const Result r = Sim(args + " --frames 2");
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("not a regular file"), std::string::npos) << args << "\n" << r.out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, MessagesShowUnprintableBytesEscaped) {
+    const std::string file = ::testing::TempDir() + "plenara-runner-bytes-" + std::to_string(::getpid()) + ".level";
+    std::ofstream(file, std::ios::binary) << "layer 0\n#\n\x1b[2J\xff\n";
+    const Result r = Sim("--scene " + file + " --frames 1");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("unknown word '\\x1b[2J\\xff'"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+    std::remove(file.c_str());
 }
 
 TEST(Runner, SampleSceneTraceShowsTasksTriggersAndTemplates) {

@@ -9,12 +9,14 @@
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/PrintableText.h"
 #include "tools/sim/demo/Patrol.h"
 
 #ifdef PLENARA_HAVE_FRAME_CAPTURE
 #include "platform/backends/gles3/headless/FrameCapture.h"
 #endif
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -62,10 +64,12 @@ struct Args {
     std::multimap<long long, std::string> shots;  // frame -> PNG file
 };
 
+// A whole decimal number that fits a long long (no saturation at its ends).
 bool ParseNumber(const std::string& text, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0';
+    return !text.empty() && *end == '\0' && errno != ERANGE;
 }
 
 // Returns "" or what is wrong with the command line.
@@ -87,7 +91,10 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
         if (flag == "--scene") {
             args.scene = value;
         } else if (flag == "--frames") {
-            if (!ParseNumber(value, n) || n < 0) return "--frames: expected a count, got '" + value + "'";
+            if (!ParseNumber(value, n) || n < 0 || n > Platform::InputScript::MAX_FRAME) {
+                return "--frames: expected a count from 0 to " + std::to_string(Platform::InputScript::MAX_FRAME) +
+                       ", got '" + value + "'";
+            }
             args.options.frames = n;
         } else if (flag == "--input") {
             args.input = value;
@@ -188,7 +195,14 @@ private:
 
 std::string LoadScene(Platform::SceneManager& scenes, const std::string& scene) {
     long long index = 0;
-    if (ParseNumber(scene, index)) return scenes.LoadSceneNow(static_cast<int>(index));
+    if (ParseNumber(scene, index)) {
+        // Checked before narrowing, so 4294967297 is not scene 1.
+        if (index < 0 || index >= scenes.sceneCountInBuildSettings()) {
+            return "scene index " + scene + " is not in the build (0.." +
+                   std::to_string(scenes.sceneCountInBuildSettings() - 1) + ")";
+        }
+        return scenes.LoadSceneNow(static_cast<int>(index));
+    }
     if (scene.find('/') != std::string::npos || scene.find('.') != std::string::npos) {
         return scenes.LoadSceneFileNow(std::filesystem::absolute(scene));
     }
@@ -196,7 +210,7 @@ std::string LoadScene(Platform::SceneManager& scenes, const std::string& scene) 
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "plenara-sim: " << message << "\n";
+    std::cerr << "plenara-sim: " << Platform::PrintableText(message) << "\n";
     return EXIT_BAD_INPUT;
 }
 
@@ -266,7 +280,8 @@ int main(int argc, char** argv) {
     run.SetScript(std::move(script));
     run.Run();
 
-    const std::string text = run.Trace().dump(1) + "\n";
+    // Names from content are not always UTF-8; the trace stays valid JSON.
+    const std::string text = run.Trace().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (args.out.empty()) {
         std::cout << text;
     } else {

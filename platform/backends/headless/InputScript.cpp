@@ -1,8 +1,11 @@
 #include "platform/backends/headless/InputScript.h"
 
+#include "platform/services/AtomicFile.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace Platform {
@@ -12,15 +15,16 @@ namespace {
 bool ParseInt(const std::string& word, long long& out) {
     if (word.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(word.c_str(), &end, 10);
-    return end && *end == '\0';
+    return end && *end == '\0' && errno != ERANGE;
 }
 
 bool ParseFloat(const std::string& word, float& out) {
     if (word.empty()) return false;
     char* end = nullptr;
     out = std::strtof(word.c_str(), &end);
-    return end && *end == '\0' && out == out;  // rejects NaN
+    return end && *end == '\0' && std::isfinite(out);  // NaN and infinity are no place on a screen
 }
 
 class LineParser {
@@ -35,9 +39,10 @@ public:
         error = where_ + "expected \"" + usage + "\"";
         return false;
     }
-    bool Int(std::size_t i, long long& out, long long min, const char* what) {
-        if (ParseInt(words_[i], out) && out >= min) return true;
-        error = where_ + what + " must be an integer >= " + std::to_string(min) + ", got '" + words_[i] + "'";
+    bool Int(std::size_t i, long long& out, long long min, long long max, const char* what) {
+        if (ParseInt(words_[i], out) && out >= min && out <= max) return true;
+        error = where_ + what + " must be an integer from " + std::to_string(min) + " to " + std::to_string(max) +
+                ", got '" + words_[i] + "'";
         return false;
     }
     bool Float(std::size_t i, float& out, const char* what) {
@@ -52,11 +57,7 @@ public:
     }
     bool Finger(std::size_t i, int& out) {
         long long v = 0;
-        if (!Int(i, v, 0, "finger id")) return false;
-        if (v > 9) {
-            error = where_ + "finger id must be 0..9";
-            return false;
-        }
+        if (!Int(i, v, 0, 9, "finger id")) return false;
         out = static_cast<int>(v);
         return true;
     }
@@ -87,7 +88,9 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
         const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
         if (words[0].size() > 1 && words[0][0] == '@') {
             long long f = 0;
-            if (!ParseInt(words[0].substr(1), f) || f < 1) return where + "frame after '@' must be an integer >= 1";
+            if (!ParseInt(words[0].substr(1), f) || f < 1 || f > MAX_FRAME) {
+                return where + "frame after '@' must be an integer from 1 to " + std::to_string(MAX_FRAME);
+            }
             cursor = f;
             words.erase(words.begin());
             if (words.empty()) continue;
@@ -110,10 +113,10 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
         KeyCode key = KeyCode::Escape;
         using K = ScriptEvent::Kind;
         if (cmd == "at") {
-            if (!p.Count(2, "at FRAME") || !p.Int(1, n, 1, "frame")) return p.error;
+            if (!p.Count(2, "at FRAME") || !p.Int(1, n, 1, MAX_FRAME, "frame")) return p.error;
             cursor = n;
         } else if (cmd == "wait") {
-            if (!p.Count(2, "wait FRAMES") || !p.Int(1, n, 0, "frames")) return p.error;
+            if (!p.Count(2, "wait FRAMES") || !p.Int(1, n, 0, MAX_FRAME, "frames")) return p.error;
             cursor += n;
         } else if (cmd == "down" || cmd == "move" || cmd == "up") {
             if (!p.Count(4, "down|move|up ID X Y") || !p.Finger(1, finger) || !p.Point(2, a)) return p.error;
@@ -136,7 +139,7 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
             cursor += 2;
         } else if (cmd == "hold") {
             if (!p.Count(5, "hold ID X Y FRAMES") || !p.Finger(1, finger) || !p.Point(2, a) ||
-                !p.Int(4, n, 1, "frames")) {
+                !p.Int(4, n, 1, MAX_FRAME, "frames")) {
                 return p.error;
             }
             add(cursor, K::Down, finger, a, key);
@@ -144,7 +147,7 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
             cursor += n + 1;
         } else if (cmd == "swipe") {
             if (!p.Count(7, "swipe ID X0 Y0 X1 Y1 FRAMES") || !p.Finger(1, finger) || !p.Point(2, a) ||
-                !p.Point(4, b) || !p.Int(6, n, 1, "frames")) {
+                !p.Point(4, b) || !p.Int(6, n, 1, MAX_SWIPE_FRAMES, "frames")) {
                 return p.error;
             }
             add(cursor, K::Down, finger, a, key);
@@ -157,6 +160,12 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
         } else {
             return where + "unknown command '" + cmd + "'";
         }
+        // Every step of the cursor is at most MAX_FRAME + 2, so checking it
+        // after each line keeps the arithmetic far from overflow.
+        if (cursor > MAX_FRAME + 1) return where + "the script goes past frame " + std::to_string(MAX_FRAME);
+        if (events_.size() > MAX_EVENTS) {
+            return where + "more than " + std::to_string(MAX_EVENTS) + " input events";
+        }
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const ScriptEvent& x, const ScriptEvent& y) { return x.frame < y.frame; });
@@ -164,11 +173,10 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 std::string InputScript::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot open input script";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    std::string text;
+    const std::string err = AtomicFile::ReadText(path, MAX_FILE_BYTES, text);
+    if (!err.empty()) return path + ": " + err;
+    return Parse(text, path);
 }
 
 std::int64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }

@@ -21,6 +21,7 @@
 
 #include "platform/input/Input.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ struct ScriptEvent {
 
 class InputScript {
 public:
+    // Limits (docs/limits.md): the last frame a script or a run may reach,
+    // the frames one swipe may take, the events a script may make, the size
+    // of a script file.
+    static constexpr std::int64_t MAX_FRAME = 10'000'000;
+    static constexpr std::int64_t MAX_SWIPE_FRAMES = 3600;
+    static constexpr std::size_t MAX_EVENTS = 1'000'000;
+    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
+
     // Parses the script; returns "" or "<source>:<line>: <what is wrong>".
     std::string Parse(const std::string& text, const std::string& sourceName);
     std::string LoadFile(const std::string& path);

@@ -25,6 +25,12 @@ namespace {
 
 const char* FLOOR = "layer 0\n###\n###\n";
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST(LevelFile, FaultsNameTheFileLineAndFault) {
     struct Case {
         std::string text;
@@ -58,6 +64,15 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         {std::string(FLOOR) + "goal 2 0 1 +y\n", "t.level:0: no start"},
         {std::string(FLOOR) + "start 0 0 0 +y +z\n", "t.level:0: no goal"},
         {"start 0 0 0 +y +z\n", "t.level:0: no blocks"},
+        // Limits: a level's box, its cells and its decorations are bounded
+        // before anything dense is allocated for them.
+        {"layer 0\n" + std::string(65, '#') + "\n", "t.level:2: row of 65 cells; a level is at most 64 wide"},
+        {"layer 0\n" + Repeated("#\n", 65), "t.level:66: more than 64 rows; a level is at most 64 deep"},
+        {"layer -10000\n#\nlayer 10000\n#\n", "t.level:3: layers span 20001 heights; a level is at most 64 high"},
+        {"layer 0\n" + Repeated(std::string(64, '#') + "\n", 64) + "layer 1\n" +
+             Repeated(std::string(64, '#') + "\n", 64),
+         "t.level:130: more than 4096 blocks, stairs and boxes"},
+        {ok + Repeated("deco Lamp 0 0 0\n", 257), "t.level:262: more than 256 decorations"},
     };
     for (const Case& c : cases) {
         LevelDescription level;
