@@ -1,10 +1,12 @@
 #include "game/GameComponents.h"
 
 #include "game/analytics/Analytics.h"
+#include "game/art/InterfaceArt.h"
 #include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
 #include "game/controls/KeyboardControls.h"
+#include "game/hud/ButtonDownOnClick.h"
 #include "game/hud/UI.h"
 #include "game/level/Game.h"
 #include "game/level/LevelBuilder.h"
@@ -34,10 +36,12 @@ void RegisterGameComponents(Platform::Engine& engine) {
     registry.Register<TextureOffsetAnimation>("TextureOffsetAnimation");
     registry.Register<Goal>("Goal");
     registry.Register<UI>("UI");
+    registry.Register<ButtonDownOnClick>("ButtonDownOnClick");
     registry.Register<Analytics>("Analytics");
     registry.Register<MapPlaceholder>("MapPlaceholder");
     registry.Register<AudioManager>("AudioManager");
     engine.registry().Register<CenterPoint>("CenterPoint");
+    AddInterfaceArt(engine);
     engine.scenes().RegisterLoader(".level", &LevelBuilder::Load);
     // A level that cannot be built has been reported; the player goes back to
     // the map rather than being left in an empty scene.

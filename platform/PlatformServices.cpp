@@ -13,17 +13,20 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerContacts.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/Image.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/Text.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateLibrary.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TouchRouter.h"
+#include "platform/ui/UserInterface.h"
 
 namespace Platform {
 
@@ -49,6 +52,18 @@ private:
     SceneManager& scenes_;
 };
 
+// Touches that went down on a button are the button's before any per-frame
+// handler reads the touch list.
+class InterfaceTouches : public FrameStage {
+public:
+    InterfaceTouches(TouchRouter& router, Input& input) : router_(router), input_(input) {}
+    void BeforeUpdates() override { router_.Route(input_); }
+
+private:
+    TouchRouter& router_;
+    Input& input_;
+};
+
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<Rigidbody>("Rigidbody");
@@ -61,6 +76,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas");
     registry.Register<Text>("Text");
     registry.Register<Image>("Image");
+    registry.Register<UIElement>("UIElement");
+    registry.Register<Button>("Button");
     registry.Register<Animator>("Animator");
 }
 
@@ -72,12 +89,14 @@ Engine::Engine()
       scenes_(std::make_unique<SceneManager>(*this)),
       templates_(std::make_unique<TemplateLibrary>(*this)),
       materials_(std::make_unique<MaterialLibrary>()),
-      renderSettings_(std::make_unique<RenderSettings>()) {
+      renderSettings_(std::make_unique<RenderSettings>()),
+      ui_(std::make_unique<UserInterface>(*this)) {
 #ifdef PLENARA_CONTENT_DIR
     contentDir_ = PLENARA_CONTENT_DIR;
 #endif
     preferences_.SetReporter([this](const std::string& message) { log_.Error(message); });
     AddFrameStage(std::make_unique<AudioClock>(*audio_));
+    AddFrameStage(std::make_unique<InterfaceTouches>(ui_->router(), input_));
     AddFrameStage(std::make_unique<TriggerContacts>(*this, *physics_));
     AddFrameStage(std::make_unique<SceneLoads>(*scenes_));
     RegisterPlatformComponents(registry_);

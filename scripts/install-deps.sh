@@ -18,6 +18,8 @@ PACKAGES=(
   clang-format graphviz
   # The levels' contact sheet (scripts/contact-sheet.sh) lays the frames out with montage.
   imagemagick
+  # Interface lettering: the font baker and an open font.
+  libstb-dev fonts-dejavu-core
 )
 
 missing=()

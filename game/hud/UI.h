@@ -1,23 +1,78 @@
 #pragma once
-// The heads-up controls of a level, on the root of the "UI" template. The
-// buttons themselves come with the heads-up issue; the level controller
-// hides them while it enters and leaves the level and shows them once the
-// level is in place.
+// The heads-up controls of a level, on the root of the "UI" template: menu,
+// restart, undo (once per tap, repeating while held), the two quarter turns
+// and the free camera, a swipe hint on the first level and the level number
+// fading in and out on the others. Every action goes to the level
+// controller; the template binds the operations to its buttons' events.
 
 #include "game/anim/ExtendedComponent.h"
 #include "platform/core/ComponentRegistry.h"
+
+#include <string>
+
+namespace Platform {
+class Text;
+}
 
 namespace Plenara {
 
 class UI : public ExtendedComponent {
 public:
-    static void DescribeFields(Platform::FieldList<UI>& /*f*/) {}
+    static constexpr float undoHoldLimitInitial = 0.5f;
+    static constexpr float undoHoldLimitAfter = 0.2f;
 
-    void HideButtons() { buttonsHidden = true; }
-    void ShowButtons() { buttonsHidden = false; }
-    bool buttonsHidden = false;
+    static void DescribeFields(Platform::FieldList<UI>& f);
+    static void DescribeOperations(Platform::OperationList<UI>& o);
 
-    void ReportState(nlohmann::json& out) const override { out["buttonsHidden"] = buttonsHidden; }
+    // --- bound to the buttons ----------------------------------------------------
+    void Menu();
+    void Restart();
+    void Undo();
+    // The undo button's click: one undo, unless holding it has already undone.
+    void UndoClick();
+    void UndoHoldDown();
+    void UndoHoldUp();
+    void RotateLeft();
+    void RotateRight();
+    void Freeform();
+    void DisableGameSwipeEvents();
+    void EnableGameSwipeEvents();
+    void ShowSwipeHint();
+    // --- called by the level controller and its enter animation ------------------
+    void HideButtons();
+    void ShowButtons();
+    bool buttonsHidden() const;
+
+    Platform::GameObject* buttons = nullptr;
+    Platform::GameObject* swipeHint = nullptr;
+    Platform::GameObject* menuButton = nullptr;
+    Platform::GameObject* restartButton = nullptr;
+    Platform::GameObject* undoButton = nullptr;
+    Platform::GameObject* rotateRightButton = nullptr;
+    Platform::GameObject* rotateLeftButton = nullptr;
+    Platform::GameObject* freeformButton = nullptr;
+    Platform::Text* levelNumber = nullptr;
+    bool undoHolded = false;
+    float undoHoldTime = 0.0f;
+    float undoHoldLimit = undoHoldLimitInitial;
+    float swipeHintTimeOut = 2.5f;
+    // The free-camera button's picture while the free camera is off, and while it is on.
+    std::string freeformOn;
+    std::string freeformOff;
+
+    void ReportState(nlohmann::json& out) const override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void FindParts();
+    void SetFreeformPicture(const std::string& sprite);
+    Platform::Task AnimateLevelNumber();
+
+    Platform::TaskHandle levelTextAnimator;
+    bool undoHoldRepeated = false;
 };
 
 }  // namespace Plenara

@@ -9,6 +9,13 @@ const FieldInfo* ComponentType::FindField(const std::string& fieldName) const {
     return nullptr;
 }
 
+const Operation* ComponentType::FindOperation(const std::string& operationName) const {
+    for (const auto& entry : operations) {
+        if (entry.first == operationName) return &entry.second;
+    }
+    return nullptr;
+}
+
 void ComponentRegistry::Add(std::type_index index, ComponentType type) {
     auto owned = std::make_unique<ComponentType>(std::move(type));
     const ComponentType* raw = owned.get();

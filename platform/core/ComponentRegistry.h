@@ -7,6 +7,10 @@
 //       static void DescribeFields(FieldList<Spinner>& f) { f.Add("degreesPerSecond", &Spinner::degreesPerSecond); }
 //   };
 //   registry.Register<Spinner>("Spinner");
+//
+// A type may also name parameterless operations that scene data can bind to
+// events (a button's click, say):
+//   static void DescribeOperations(OperationList<Spinner>& o) { o.Add("Reverse", &Spinner::Reverse); }
 
 #include "platform/core/FieldCodec.h"
 #include "platform/core/GameObject.h"
@@ -43,17 +47,35 @@ public:
     std::vector<FieldInfo> fields;
 };
 
+using Operation = std::function<void(Component&)>;
+
+template <typename T>
+class OperationList {
+public:
+    void Add(const std::string& name, void (T::*operation)()) {
+        operations.emplace_back(name, [operation](Component& c) { (static_cast<T&>(c).*operation)(); });
+    }
+    std::vector<std::pair<std::string, Operation>> operations;
+};
+
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<std::pair<std::string, Operation>> operations;
 
     const FieldInfo* FindField(const std::string& fieldName) const;
+    const Operation* FindOperation(const std::string& operationName) const;
 };
 
 template <typename T>
 concept DescribesFields = requires(FieldList<T>& f) {
     T::DescribeFields(f);
+};
+
+template <typename T>
+concept DescribesOperations = requires(OperationList<T>& o) {
+    T::DescribeOperations(o);
 };
 
 class ComponentRegistry {
@@ -70,6 +92,11 @@ public:
             FieldList<T> list;
             T::DescribeFields(list);
             type.fields = std::move(list.fields);
+        }
+        if constexpr (DescribesOperations<T>) {
+            OperationList<T> list;
+            T::DescribeOperations(list);
+            type.operations = std::move(list.operations);
         }
         Add(std::type_index(typeid(T)), std::move(type));
     }

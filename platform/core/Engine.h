@@ -9,7 +9,7 @@
 // late per-frame handlers -> render hook -> destruction and scene loads.
 //
 // The core is the bottom floor of the engine: it knows the services above it
-// (audio, physics, scenes, materials) only by name. They are made, and the
+// (audio, physics, scenes, materials, the interface) only by name. They are made, and the
 // platform's component types registered, in platform/PlatformServices.cpp;
 // those that act in the frame do so as FrameStages.
 
@@ -44,6 +44,7 @@ class Physics;
 class RenderSettings;
 class SceneManager;
 class TemplateLibrary;
+class UserInterface;
 
 class Engine {
 public:
@@ -65,6 +66,8 @@ public:
     Physics& physics() { return *physics_; }
     SceneManager& scenes() { return *scenes_; }
     TemplateLibrary& templates() { return *templates_; }
+    // Buttons and the touches they own, pictures, fonts.
+    UserInterface& ui() { return *ui_; }
     // Shared materials by name; they outlive scenes, as assets do.
     MaterialLibrary& materials() { return *materials_; }
     // The sky and the light of what is drawn.
@@ -212,6 +215,7 @@ private:
     std::unique_ptr<MaterialLibrary> materials_;
     std::unique_ptr<RenderSettings> renderSettings_;
     std::vector<std::unique_ptr<FrameStage>> stages_;
+    std::unique_ptr<UserInterface> ui_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Platform {
@@ -128,14 +129,50 @@ void Input::BeginFrame() {
     }
 
     pointerWasDown_ = pointerDown_;
+    RefreshView();
+}
+
+void Input::RefreshView() {
+    visible_.clear();
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        if (!touches_[i].claimed) visible_.push_back(i);
+    }
     pointerDown_ = false;
-    if (!touches_.empty()) {
-        const Touch& primary = touches_.front().touch;
+    if (!visible_.empty()) {
+        const Touch& primary = touches_[visible_.front()].touch;
         pointerPosition_ = primary.position;
         pointerDown_ = primary.phase != TouchPhase::Ended && primary.phase != TouchPhase::Canceled;
     }
     pointerWentDown_ = pointerDown_ && !pointerWasDown_;
     pointerWentUp_ = !pointerDown_ && pointerWasDown_;
+}
+
+void Input::ClaimTouch(int fingerId) {
+    Finger* f = FindFinger(fingerId);
+    if (!f || f->claimed) return;
+    f->claimed = true;
+    RefreshView();
+}
+
+bool Input::IsClaimed(int fingerId) const {
+    for (const auto& f : touches_) {
+        if (f.touch.fingerId == fingerId) return f.claimed;
+    }
+    return false;
+}
+
+void Input::SetDeviceScale(float pixelsPerPoint) {
+    deviceScale_ = std::isfinite(pixelsPerPoint) && pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
+}
+
+Vector2 Input::safeAreaMin() const {
+    const Vector2 screen{static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)};
+    return glm::clamp(Vector2(insets_.left, insets_.bottom), Vector2(0.0f), screen);
+}
+
+Vector2 Input::safeAreaMax() const {
+    const Vector2 screen{static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)};
+    return glm::max(safeAreaMin(), glm::clamp(screen - Vector2(insets_.right, insets_.top), Vector2(0.0f), screen));
 }
 
 bool Input::GetMouseButton() const { return pointerDown_; }

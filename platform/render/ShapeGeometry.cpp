@@ -44,8 +44,13 @@ void ShapeGeometry::AddStroke2D(const Vector2& a, const Vector2& b, float radius
     corner(-1.0f, 1.0f);
 }
 
-void ShapeGeometry::AddText(const std::vector<Stroke>& strokes, float radius, const Color& color) {
-    for (const Stroke& s : strokes) AddStroke2D(s.a, s.b, radius, color);
+void ShapeGeometry::AddGlyph(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax,
+                             const Color& color) {
+    const Vector4 shape = Kind(ShapeKind::Glyph);
+    Vertex({min.x, min.y, 0.0f}, color, {uvMin.x, uvMax.y}, shape);
+    Vertex({max.x, min.y, 0.0f}, color, {uvMax.x, uvMax.y}, shape);
+    Vertex({max.x, max.y, 0.0f}, color, {uvMax.x, uvMin.y}, shape);
+    Vertex({min.x, max.y, 0.0f}, color, {uvMin.x, uvMin.y}, shape);
 }
 
 void ShapeGeometry::AddRoundedRect(const Vector2& min, const Vector2& max, float cornerRadius, const Color& color) {

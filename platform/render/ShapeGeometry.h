@@ -1,12 +1,11 @@
 #pragma once
 // Quads for things drawn as shapes rather than meshes: particles, sprites,
-// lines, text strokes and interface rectangles. Each vertex carries the
+// lines, interface rectangles, icon strokes and text glyphs. Each vertex carries the
 // shape's kind and sizes, and the shape shader cuts the shape out of its
 // quad per pixel (soft disc, capsule stroke, rounded rectangle, ...), so the
 // edges stay crisp at any size.
 
 #include "platform/math/Math.h"
-#include "platform/render/StrokeFont.h"
 
 #include <cstddef>
 #include <vector>
@@ -24,6 +23,12 @@ enum class ShapeKind : int {
     Glow = 7,
     Shadow = 8,
     Band = 9,
+    Glyph = 10,  // a letter cut from the font atlas's distance field
+};
+
+struct Stroke {
+    Vector2 a{0.0f};
+    Vector2 b{0.0f};
 };
 
 struct ShapeVertex {
@@ -43,11 +48,13 @@ public:
     // local coordinates run from -1 to 1.
     void AddCard(const Vector3& center, const Vector3& right, const Vector3& up, const Vector2& half,
                  const Color& color, ShapeKind kind);
-    // A capsule from a to b in the plane z = `z` (screen pixels for text),
+    // A capsule from a to b in the plane z = `z` (screen pixels for icons),
     // with `margin` pixels of room for the soft edge.
     void AddStroke2D(const Vector2& a, const Vector2& b, float radius, const Color& color, float margin = 1.0f,
                      float z = 0.0f);
-    void AddText(const std::vector<Stroke>& strokes, float radius, const Color& color);
+    // A letter: the quad between two screen points shows the atlas between two texture points.
+    void AddGlyph(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax,
+                  const Color& color);
     // A rectangle between two screen points with rounded corners.
     void AddRoundedRect(const Vector2& min, const Vector2& max, float cornerRadius, const Color& color);
     // A ribbon through world points, turned to face the eye, widths and

@@ -10,10 +10,10 @@
 #include "game/walk/Character.h"
 #include "platform/backends/gles3/headless/FrameCapture.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/Text.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "support/BigLevel.h"
 #include "support/LevelFixture.h"
 
@@ -199,24 +199,37 @@ TEST_F(RenderedFrame, InterfaceTextIsCrispOverTheScene) {
     GameObject* root = engine.CreateObject("Canvas");
     root->AddComponent<Canvas>();
     auto* text = engine.CreateObject("Counter", &root->transform())->AddComponent<Text>();
-    text->text = "7/50";
+    text->text = "1970";
     text->fontSize = 160.0f;  // reference pixels: 40 on this quarter-size screen
     text->anchorMin = text->anchorMax = {0.5f, 0.85f};
     text->sizeDelta = {800.0f, 240.0f};
-    const RgbaImage image = Shot();
-    float radius = 0.0f;
-    const std::vector<Stroke> strokes = text->ScreenStrokes(radius);
-    ASSERT_FALSE(strokes.empty());
-    for (const Stroke& s : strokes) {
-        const Vector2 mid = (s.a + s.b) * 0.5f;
-        const Rgb p = PixelAt(image, static_cast<int>(mid.x), HEIGHT - 1 - static_cast<int>(mid.y));
-        EXPECT_GT(std::min({p.r, p.g, p.b}), 235) << "stroke middle at " << mid.x << "," << mid.y;
+    const RgbaImage with = Shot();
+    const std::vector<GlyphQuad> quads = text->ScreenGlyphs();
+    ASSERT_EQ(quads.size(), 4u);
+    text->gameObject().SetActive(false);
+    const RgbaImage without = Shot();
+    // Every changed pixel lies on a letter's quad, and most of the letters'
+    // pixels are full white ink rather than the soft edge a blurred bitmap has.
+    int ink = 0;
+    int edge = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const Rgb a = PixelAt(with, x, y);
+            if (Distance(a, PixelAt(without, x, y)) < 8) continue;
+            const Vector2 p{static_cast<float>(x) + 0.5f, static_cast<float>(HEIGHT - 1 - y) + 0.5f};
+            const bool onQuad = std::any_of(quads.begin(), quads.end(), [&p](const GlyphQuad& q) {
+                return p.x >= q.min.x && p.x <= q.max.x && p.y >= q.min.y && p.y <= q.max.y;
+            });
+            ASSERT_TRUE(onQuad) << x << "," << y;
+            if (std::min({a.r, a.g, a.b}) > 235) {
+                ++ink;
+            } else {
+                ++edge;
+            }
+        }
     }
-    // Three pixels past the text's left end the dark sky shows again: the edge is sharp.
-    const ScreenRect rect = text->GetScreenRect();
-    const float left = rect.center().x - StrokeFont::Measure(text->text, 40.0f) * 0.5f - radius;
-    const Rgb beside = PixelAt(image, static_cast<int>(left - 3.0f), HEIGHT - 1 - static_cast<int>(rect.center().y));
-    EXPECT_LT(beside.Sum(), 200) << beside.r << "," << beside.g << "," << beside.b;
+    EXPECT_GT(ink, 400);
+    EXPECT_LT(edge, ink);
 }
 
 TEST(RenderedLevel, FifteenHundredBlocksAreAHandfulOfDrawsMergedOnce) {

@@ -13,10 +13,12 @@
 
 #define PLENARA_GLES3_FUNCTIONS(X)                                             \
     X(PFNGLATTACHSHADERPROC, AttachShader)                                     \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                   \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                         \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                               \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                             \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                               \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                       \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                           \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                           \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                               \
@@ -36,6 +38,7 @@
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                       \
     X(PFNGLDELETESHADERPROC, DeleteShader)                                     \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                         \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                 \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                           \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                           \
     X(PFNGLDISABLEPROC, Disable)                                               \
@@ -50,6 +53,7 @@
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                         \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                               \
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                             \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                       \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                               \
     X(PFNGLGETACTIVEUNIFORMPROC, GetActiveUniform)                             \
     X(PFNGLGETERRORPROC, GetError)                                             \
@@ -68,6 +72,8 @@
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                       \
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                     \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                         \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                   \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                           \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                           \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                           \

@@ -2,14 +2,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/Image.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/Text.h"
+#include "platform/ui/UserInterface.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -70,6 +68,7 @@ GlesRenderer::~GlesRenderer() {
     if (shapeVertices_) gl_.DeleteBuffers(1, &shapeVertices_);
     if (shapeIndices_) gl_.DeleteBuffers(1, &shapeIndices_);
     if (emptyVao_) gl_.DeleteVertexArrays(1, &emptyVao_);
+    if (atlasTexture_) gl_.DeleteTextures(1, &atlasTexture_);
 }
 
 std::string GlesRenderer::Init() {
@@ -384,36 +383,34 @@ void GlesRenderer::DrawShapes(const FrameContext& frame) {
 }
 
 void GlesRenderer::DrawInterface(Engine& engine, const FrameContext& frame) {
-    std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
-    if (canvases.empty()) return;
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    ShapeGeometry geometry;
-    std::vector<UIElement*> elements;
-    for (Canvas* canvas : canvases) {
-        if (!canvas->enabled()) continue;
-        elements.clear();
-        // Hierarchy order: parents under their children, earlier siblings under later ones.
-        canvas->gameObject().GetComponentsInChildren<UIElement>(elements);
-        const float scale = canvas->ScaleFactor();
-        for (UIElement* element : elements) {
-            if (!element->enabled() || element->canvas() != canvas) continue;
-            if (const auto* image = dynamic_cast<Image*>(element)) {
-                const ScreenRect rect = image->GetScreenRect();
-                geometry.AddRoundedRect(rect.min, rect.max, image->cornerRadius * scale, image->color);
-            } else if (const auto* text = dynamic_cast<Text*>(element)) {
-                float radius = 0.0f;
-                const std::vector<Stroke> strokes = text->ScreenStrokes(radius);
-                geometry.AddText(strokes, radius, text->color);
-            }
-        }
-    }
-    if (geometry.quadCount() == 0) return;
+    interface_.Clear();
+    if (engine.ui().BuildGeometry(interface_) == 0) return;
+    UploadGlyphAtlas(engine.ui().fonts().atlas());
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
-    const std::vector<ShapeRun> runs{{BlendMode::Transparent, 0, geometry.quadCount()}};
+    const std::vector<ShapeRun> runs{{BlendMode::Transparent, 0, interface_.quadCount()}};
     const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(frame.width), 0.0f, static_cast<float>(frame.height));
-    FlushShapes(geometry, runs, pixels, frame);
+    FlushShapes(interface_, runs, pixels, frame);
+}
+
+void GlesRenderer::UploadGlyphAtlas(const GlyphAtlas& atlas) {
+    if (!atlasTexture_) {
+        gl_.GenTextures(1, &atlasTexture_);
+        gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        atlasVersion_ = -1;
+    }
+    if (atlas.version == atlasVersion_ || atlas.height == 0) return;
+    gl_.BindTexture(GL_TEXTURE_2D, atlasTexture_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   atlas.pixels.data());
+    atlasVersion_ = atlas.version;
 }
 
 void GlesRenderer::FlushShapes(const ShapeGeometry& geometry, const std::vector<ShapeRun>& runs,

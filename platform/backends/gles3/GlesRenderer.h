@@ -2,7 +2,8 @@
 // Draws the engine's scene with OpenGL ES 3.0 into the bound framebuffer:
 // the static level geometry merged by material, every other opaque mesh, the
 // sky gradient behind them, transparent meshes back to front, then particles,
-// sprites and lines as shapes, then the interface canvases on top.
+// sprites and lines as shapes, then the interface canvases on top (icons
+// and rectangles as shapes, letters from the font atlas).
 //
 // The GL context must be current when it is made, used and destroyed.
 
@@ -25,6 +26,7 @@ class Material;
 class MeshRenderer;
 class ParticleSystem;
 class SpriteRenderer;
+struct GlyphAtlas;
 }  // namespace Platform
 
 namespace Platform::Gles {
@@ -74,6 +76,7 @@ private:
     void DrawTransparentMeshes(const FrameContext& frame);
     void DrawShapes(const FrameContext& frame);
     void DrawInterface(Engine& engine, const FrameContext& frame);
+    void UploadGlyphAtlas(const GlyphAtlas& atlas);
     void FlushShapes(const ShapeGeometry& geometry, const std::vector<ShapeRun>& runs, const glm::mat4& viewProjection,
                      const FrameContext& frame);
 
@@ -88,6 +91,9 @@ private:
     GLuint shapeIndices_ = 0;
     std::size_t shapeIndexQuads_ = 0;
     GLuint emptyVao_ = 0;
+    GLuint atlasTexture_ = 0;
+    int atlasVersion_ = -1;
+    ShapeGeometry interface_;  // this frame's, kept for its storage
     const Program* current_ = nullptr;
     std::vector<const Program*> prepared_;
     struct SceneRenderers {

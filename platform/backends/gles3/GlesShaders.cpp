@@ -178,6 +178,7 @@ void main() {
 
 constexpr std::string_view SHAPE_FRAGMENT = R"(#version 300 es
 precision highp float;
+uniform sampler2D u_atlas;
 in vec4 v_color;
 in vec2 v_uv;
 flat in vec4 v_shape;
@@ -216,6 +217,11 @@ void main() {
         alpha = 1.0 - smoothstep(0.0, 1.0, length(q));
     } else if (kind == 9) {
         alpha = cover(abs(p.y) - 1.0);
+    } else if (kind == 10) {
+        // A letter: the atlas holds the distance to its outline, 0.5 on the outline.
+        float d = texture(u_atlas, p).r;
+        float w = max(fwidth(d) * 0.75, 1e-4);
+        alpha = smoothstep(0.5 - w, 0.5 + w, d);
     }
     if (alpha <= 0.0) discard;
     fragColor = vec4(v_color.rgb, v_color.a * alpha);

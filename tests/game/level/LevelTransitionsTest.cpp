@@ -118,9 +118,9 @@ TEST(LevelEntry, SwipesCountFromHalfwayAndTheButtonsShowAtTheEnd) {
     const UI* ui = scene.engine.FindObjectOfType<UI>();
     ASSERT_NE(ui, nullptr);
     scene.Frames(FramesFor(2.95f));
-    EXPECT_TRUE(ui->buttonsHidden);
+    EXPECT_TRUE(ui->buttonsHidden());
     scene.Frames(FramesFor(0.1f));
-    EXPECT_FALSE(ui->buttonsHidden);
+    EXPECT_FALSE(ui->buttonsHidden());
 }
 
 TEST(LevelExit, TheDefaultExitSwingsNineHundredDegreesAndLoadsTheMapAfterFiveSeconds) {

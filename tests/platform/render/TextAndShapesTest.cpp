@@ -1,67 +1,15 @@
-// The stroke lettering, the interface's rectangles and the shape quads the
-// renderer cuts shapes out of.
+// The interface's rectangles and the shape quads the renderer cuts shapes out of.
 
 #include "platform/core/Engine.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/Image.h"
 #include "platform/render/ShapeGeometry.h"
-#include "platform/render/StrokeFont.h"
-#include "platform/render/Text.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace Platform;
-
-namespace {
-
-struct Extent {
-    Vector2 min{1e9f};
-    Vector2 max{-1e9f};
-};
-
-Extent ExtentOf(const std::vector<Stroke>& strokes) {
-    Extent e;
-    for (const Stroke& s : strokes) {
-        e.min = glm::min(e.min, glm::min(s.a, s.b));
-        e.max = glm::max(e.max, glm::max(s.a, s.b));
-    }
-    return e;
-}
-
-}  // namespace
-
-TEST(StrokeFont, CoversWhatTheGameWrites) {
-    for (char c : std::string("0123456789/ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz .:-+!?'")) {
-        EXPECT_TRUE(StrokeFont::HasGlyph(c)) << c;
-        if (c != ' ') {
-            EXPECT_FALSE(StrokeFont::Layout(std::string(1, c), 10.0f).empty()) << c;
-        }
-    }
-    EXPECT_FALSE(StrokeFont::HasGlyph('#'));
-    // A character without a glyph takes a space's room and draws nothing.
-    EXPECT_EQ(StrokeFont::Measure("7#0", 12.0f), StrokeFont::Measure("7 0", 12.0f));
-    EXPECT_EQ(StrokeFont::Layout("#", 12.0f).size(), 0u);
-}
-
-TEST(StrokeFont, ScalesWithTheCapHeightAndAligns) {
-    const float width = StrokeFont::Measure("7/50", 60.0f);
-    EXPECT_NEAR(StrokeFont::Measure("7/50", 120.0f), 2.0f * width, 1e-3f);
-    struct Case {
-        TextAlignment alignment;
-        float left;
-    };
-    for (const Case& c : {Case{TextAlignment::Left, 0.0f}, Case{TextAlignment::Center, -0.5f * width},
-                          Case{TextAlignment::Right, -width}}) {
-        const Extent e = ExtentOf(StrokeFont::Layout("7/50", 60.0f, c.alignment));
-        EXPECT_NEAR(e.min.x, c.left, 1.0f) << static_cast<int>(c.alignment);
-        EXPECT_NEAR(e.max.x, c.left + width, 1.0f) << static_cast<int>(c.alignment);
-        // Capitals sit on the baseline and reach the cap height; '/' reaches a little past both.
-        EXPECT_NEAR(e.min.y, -2.0f, 0.1f);
-        EXPECT_NEAR(e.max.y, 62.0f, 0.1f);
-    }
-}
 
 TEST(UserInterface, RectanglesFollowAnchorsPivotAndTheCanvasScale) {
     Engine engine;
@@ -99,23 +47,25 @@ TEST(UserInterface, RectanglesFollowAnchorsPivotAndTheCanvasScale) {
     image->anchoredPosition = {0, 0};
     const ScreenRect full = image->GetScreenRect();
     EXPECT_EQ(full.size(), Vector2(540, 960));
-}
 
-TEST(UserInterface, TextIsPlacedInItsRectangleAtTheScaledSize) {
-    Engine engine;
-    engine.input().SetScreenSize(1080, 1920);
-    GameObject* root = engine.CreateObject("Canvas");
-    root->AddComponent<Canvas>();
-    auto* text = engine.CreateObject("Counter", &root->transform())->AddComponent<Text>();
-    text->text = "7/50";
-    text->fontSize = 80.0f;
-    text->sizeDelta = {600, 200};
-    float radius = 0.0f;
-    const Extent e = ExtentOf(text->ScreenStrokes(radius));
-    EXPECT_NEAR(radius, StrokeFont::StrokeRadius(80.0f), 1e-4f);
-    EXPECT_NEAR(0.5f * (e.min.x + e.max.x), 540.0f, 1.0f);  // centred
-    EXPECT_NEAR(e.min.y, 960.0f - 40.0f - 80.0f / 30.0f, 0.5f);
-    EXPECT_LE(e.max.x - e.min.x, 600.0f);
+    // In points the canvas scales by the device, and a safe-area element
+    // anchors inside the insets, not the screen.
+    engine.input().SetScreenSize(1170, 2532);
+    engine.input().SetDeviceScale(3.0f);
+    engine.input().SetSafeAreaInsets({0.0f, 141.0f, 0.0f, 102.0f});
+    canvas->scaleMode = CanvasScaleMode::ConstantPointSize;
+    EXPECT_EQ(canvas->ScaleFactor(), 3.0f);
+    image->fitSafeArea = true;
+    image->anchorMin = image->anchorMax = image->pivot = {0.0f, 1.0f};
+    image->anchoredPosition = {10, -10};
+    image->sizeDelta = {56, 56};
+    const ScreenRect button = image->GetScreenRect();
+    EXPECT_NEAR(button.min.x, 30.0f, 1e-3f);
+    EXPECT_NEAR(button.max.y, 2532.0f - 141.0f - 30.0f, 1e-3f);
+    EXPECT_NEAR(button.size().x, 168.0f, 1e-3f);
+    // Insets wider than the screen leave an empty safe area, never an inverted one.
+    engine.input().SetSafeAreaInsets({900.0f, 0.0f, 900.0f, 0.0f});
+    EXPECT_EQ(engine.input().safeAreaMax().x - engine.input().safeAreaMin().x, 0.0f);
 }
 
 TEST(ShapeGeometry, ARibbonHasAQuadPerSegmentTurnedToTheEye) {

@@ -1,7 +1,7 @@
-#include "platform/render/UIElement.h"
+#include "platform/ui/UIElement.h"
 
 #include "platform/core/Engine.h"
-#include "platform/render/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 namespace Platform {
 
@@ -16,10 +16,18 @@ ScreenRect UIElement::GetScreenRect() const {
         if (const auto* element = parent->gameObject().GetComponent<UIElement>()) parentRect = element->GetScreenRect();
     }
     const Canvas* c = canvas();
-    const float scale = c ? c->ScaleFactor() : 1.0f;
-    const Vector2 parentSize = parentRect.size();
-    const Vector2 anchorLow = parentRect.min + anchorMin * parentSize;
-    const Vector2 anchorHigh = parentRect.min + anchorMax * parentSize;
+    return RectIn(parentRect, c ? c->ScaleFactor() : 1.0f);
+}
+
+ScreenRect UIElement::RectIn(const ScreenRect& parentRect, float scale) const {
+    ScreenRect reference = parentRect;
+    if (fitSafeArea) {
+        const Input& input = engine().input();
+        reference = {input.safeAreaMin(), input.safeAreaMax()};
+    }
+    const Vector2 referenceSize = reference.size();
+    const Vector2 anchorLow = reference.min + anchorMin * referenceSize;
+    const Vector2 anchorHigh = reference.min + anchorMax * referenceSize;
     const Vector2 size = (anchorHigh - anchorLow) + sizeDelta * scale;
     const Vector2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition * scale;
     ScreenRect rect;

@@ -1,8 +1,10 @@
 #pragma once
-// A rectangle of the user interface. Its anchors are fractions of the parent
-// element's rectangle (or of the screen when the parent is no element), its
-// offset and size are in the canvas's reference pixels; the pivot is the
-// point of the rectangle that the offset places.
+// A rectangle of the user interface. Its anchors are fractions of a
+// reference rectangle: the parent element's, the screen's when the parent is
+// no element, or the screen's safe area when `fitSafeArea` is set. Its
+// offset and size are in canvas units (Canvas.h); the pivot is the point of
+// the rectangle that the offset places. On its own it draws nothing: it
+// groups and places the elements under it.
 
 #include "platform/core/ComponentRegistry.h"
 
@@ -20,16 +22,23 @@ struct ScreenRect {
 
 class UIElement : public Component {
 public:
+    static void DescribeFields(FieldList<UIElement>& f) { DescribeRect(f); }
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition{0.0f};
     Vector2 sizeDelta{100.0f, 100.0f};
+    // Anchor inside the part of the screen no notch or home bar covers.
+    bool fitSafeArea = false;
 
     // The nearest canvas above (or on) this object, or null: no canvas, no drawing.
     Canvas* canvas() const;
     // In screen pixels, origin bottom-left.
     ScreenRect GetScreenRect() const;
+    // The same, with the canvas and the parent's rectangle already known
+    // (the renderer and the touch router lay out a whole tree at once).
+    ScreenRect RectIn(const ScreenRect& parentRect, float scale) const;
 
 protected:
     template <typename T>
@@ -39,6 +48,7 @@ protected:
         f.template Add<Vector2>("pivot", &T::pivot);
         f.template Add<Vector2>("anchoredPosition", &T::anchoredPosition);
         f.template Add<Vector2>("sizeDelta", &T::sizeDelta);
+        f.template Add<bool>("fitSafeArea", &T::fitSafeArea);
     }
 };
 
