@@ -66,10 +66,10 @@ Icon UndoIcon() {
 // A quarter turn of the camera: an arch over the level, its arrow at the turning side.
 Icon TurnIcon(bool right) {
     Icon icon;
-    const float from = right ? 160.0f : 20.0f;
-    const float to = right ? 20.0f : 160.0f;
-    ArcArrow(icon, {0.0f, -0.3f}, 0.6f, from, to);
-    icon.strokes.push_back(Line({{-0.32f, -0.55f}, {0.32f, -0.55f}}));
+    const float from = right ? 200.0f : -20.0f;
+    const float to = right ? -20.0f : 200.0f;
+    ArcArrow(icon, {0.0f, -0.05f}, 0.6f, from, to);
+    icon.discs.push_back({{0.0f, -0.05f}, 0.16f, 1.0f});
     return icon;
 }
 

@@ -1,5 +1,6 @@
 #include "game/controls/KeyboardControls.h"
 
+#include "game/hud/UI.h"
 #include "game/level/Game.h"
 #include "platform/core/Engine.h"
 
@@ -48,7 +49,12 @@ void KeyboardControls::Update() {
         game->StoreUndo();
         game->RotateCamera(input.GetKeyDown(KeyCode::Q) ? -90.0f : 90.0f);
     } else if (input.GetKeyDown(KeyCode::F)) {
-        game->ToggleFreeformCamera();
+        // Through the heads-up controls, so their buttons and picture follow the camera.
+        if (UI* ui = engine().FindObjectOfType<UI>()) {
+            ui->Freeform();
+        } else {
+            game->ToggleFreeformCamera();
+        }
     }
 }
 

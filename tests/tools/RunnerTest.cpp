@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/hud/UI.h"
+#include "platform/ui/Image.h"
+#include "support/LevelFixture.h"
 #include "support/SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +51,9 @@ TEST(Runner, BadInputExitsTwoWithMessageNamingThePlace) {
         {"--input /dev/zero", "/dev/zero: not a regular file"},
         {"--scene /dev/null.level", "cannot open file (no such file)"},
         {"--warp 9", "unknown option '--warp'"},
+        {"--safe-area 0,141,0", "--safe-area: expected LEFT,TOP,RIGHT,BOTTOM in pixels"},
+        {"--safe-area 0,-1,0,0", "--safe-area: expected LEFT,TOP,RIGHT,BOTTOM in pixels"},
+        {"--device-scale 0", "--device-scale: expected pixels per point"},
     };
     for (const Case& c : cases) {
         const Result r = Sim(c.args + " --frames 2");
@@ -156,6 +162,32 @@ TEST(Runner, DeskKeysPlayTheLevelAndTheTraceHoldsEveryUndoDepth) {
         }
         EXPECT_EQ(boxes, 1);
     }
+}
+
+TEST(Runner, ANotchedPhoneScreenPutsTheButtonsInsideItsSafeArea) {
+    // The undo button's place on a 1170x2532 screen at three pixels a point,
+    // with a notch and a home bar, as the level lays it out in process.
+    TestSupport::LevelScene layout{std::string(PLENARA_TEST_DIR) + "/../content/levels/06.level", 6};
+    ASSERT_EQ(layout.error, "");
+    Platform::Input& screen = layout.engine.input();
+    screen.SetScreenSize(1170, 2532);
+    screen.SetDeviceScale(3.0f);
+    screen.SetSafeAreaInsets({0.0f, 141.0f, 0.0f, 102.0f});
+    const Platform::Transform* undo = layout.engine.FindObjectOfType<Plenara::UI>()->transform().Find("SafeArea/Undo");
+    const Platform::ScreenRect rect = undo->gameObject().GetComponent<Platform::Image>()->GetScreenRect();
+    EXPECT_GE(rect.min.y, 102.0f);
+    EXPECT_GE(rect.size().y, 44.0f * 3.0f);
+    const Platform::Vector2 at = rect.center();
+
+    const std::string script = (std::filesystem::temp_directory_path() / "plenara-notch.input").string();
+    std::ofstream(script) << "@200 key right\n@260 tap 3 " << at.x << " " << at.y << "\n";
+    const Result r = Sim("--scene 6 --frames 320 --screen 1170x2532 --device-scale 3 --safe-area 0,141,0,102 --input " +
+                         script + " --only Character");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto trace = nlohmann::json::parse(r.out);
+    EXPECT_EQ(trace["settings"]["safeArea"], nlohmann::json::array({0.0, 141.0, 0.0, 102.0}));
+    EXPECT_EQ(trace["final"]["game"]["stepsCount"], 1);
+    EXPECT_EQ(trace["final"]["game"]["undosCount"], 1);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ const char* const USAGE = R"(usage: plenara-sim [options]
   --step SECONDS     fixed frame time (default 1/60)
   --seed N           random seed (default 1)
   --screen WxH       screen size in pixels (default 540x960)
+  --device-scale S   pixels per point, as a phone's screen has (default 1)
+  --safe-area L,T,R,B  pixels a notch, rounded corners or a home bar cover at the
+                     left, top, right and bottom edges (default 0,0,0,0)
   --trace-every K    snapshot every K-th frame
   --trace-frame F    snapshot frame F (repeatable)
   --only TEXT        snapshot only objects whose path contains TEXT (repeatable)
@@ -70,6 +73,23 @@ bool ParseNumber(const std::string& text, long long& out) {
     errno = 0;
     out = std::strtoll(text.c_str(), &end, 10);
     return !text.empty() && *end == '\0' && errno != ERANGE;
+}
+
+// Four whole, non-negative pixel counts "L,T,R,B".
+bool ParseInsets(const std::string& text, Platform::ScreenInsets& out) {
+    long long values[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) return false;
+        if (!ParseNumber(text.substr(start, comma - start), values[i]) || values[i] < 0 || values[i] > 16384) {
+            return false;
+        }
+        start = comma + 1;
+    }
+    out = {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2]),
+           static_cast<float>(values[3])};
+    return true;
 }
 
 // Returns "" or what is wrong with the command line.
@@ -117,6 +137,15 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
             }
             args.options.screenWidth = static_cast<int>(w);
             args.options.screenHeight = static_cast<int>(h);
+        } else if (flag == "--device-scale") {
+            char* end = nullptr;
+            const float scale = std::strtof(value.c_str(), &end);
+            if (*end != '\0' || !(scale >= 0.25f) || scale > 8.0f)
+                return "--device-scale: expected pixels per point in [0.25, 8], got '" + value + "'";
+            args.options.deviceScale = scale;
+        } else if (flag == "--safe-area") {
+            if (!ParseInsets(value, args.options.safeArea))
+                return "--safe-area: expected LEFT,TOP,RIGHT,BOTTOM in pixels, got '" + value + "'";
         } else if (flag == "--trace-every") {
             if (!ParseNumber(value, n) || n < 1) return "--trace-every: expected a frame count >= 1";
             args.options.traceEvery = n;

@@ -74,6 +74,9 @@ void SdlInput::SetDrawable(int width, int height, float pixelsPerPoint) {
     height_ = std::max(1, height);
     scale_ = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f;
     input_.SetScreenSize(width_, height_);
+    // The whole window is safe: nothing of a desktop screen covers it.
+    input_.SetDeviceScale(scale_);
+    input_.SetSafeAreaInsets({});
 }
 
 Vector2 SdlInput::FromPoints(int x, int y) const {

@@ -9,6 +9,8 @@ namespace Platform {
 HeadlessRun::HeadlessRun(Engine& engine, HeadlessOptions options) : engine_(engine), options_(std::move(options)) {
     engine_.random().Seed(options_.seed);
     engine_.input().SetScreenSize(options_.screenWidth, options_.screenHeight);
+    engine_.input().SetDeviceScale(options_.deviceScale);
+    engine_.input().SetSafeAreaInsets(options_.safeArea);
     engine_.application().platformName = "headless";
 }
 
@@ -90,10 +92,14 @@ nlohmann::json HeadlessRun::Snapshot() const {
 
 nlohmann::json HeadlessRun::Trace() const {
     nlohmann::json trace;
-    trace["settings"] = {{"step", options_.step},
-                         {"seed", options_.seed},
-                         {"screen", {options_.screenWidth, options_.screenHeight}},
-                         {"frames", options_.frames}};
+    trace["settings"] = {
+        {"step", options_.step},
+        {"seed", options_.seed},
+        {"screen", {options_.screenWidth, options_.screenHeight}},
+        {"deviceScale", options_.deviceScale},
+        {"safeArea",
+         {options_.safeArea.left, options_.safeArea.top, options_.safeArea.right, options_.safeArea.bottom}},
+        {"frames", options_.frames}};
     trace["frames"] = snapshots_;
     trace["final"] = Snapshot();
     nlohmann::json log = nlohmann::json::array();

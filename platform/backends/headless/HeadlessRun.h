@@ -6,6 +6,7 @@
 // the same trace, byte for byte.
 
 #include "platform/backends/headless/InputScript.h"
+#include "platform/input/Input.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@ struct HeadlessOptions {
     std::uint64_t seed = 1;
     int screenWidth = 540;
     int screenHeight = 960;
+    float deviceScale = 1.0f;
+    ScreenInsets safeArea;
     std::int64_t frames = 60;
     // Snapshot every K-th frame (0: none), and these frames too.
     std::int64_t traceEvery = 0;

@@ -1,6 +1,7 @@
 // The desk keys reach the level controller; outside a level they do nothing.
 
 #include "game/controls/KeyboardControls.h"
+#include "game/hud/UI.h"
 #include "game/level/Game.h"
 #include "support/LevelFixture.h"
 
@@ -61,8 +62,13 @@ TEST(KeyboardControls, QuarterTurnsAndTheFreeCameraGoThroughTheLevelController) 
     game->EnableInput();
     press(KeyCode::F);
     EXPECT_TRUE(game->FreeformCamera());
+    // The heads-up controls follow the key as they follow their own button.
+    const UI* ui = scene.engine.FindObjectOfType<UI>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FALSE(ui->undoButton->activeSelf());
     press(KeyCode::F);
     EXPECT_FALSE(game->FreeformCamera());
+    EXPECT_TRUE(ui->undoButton->activeSelf());
 }
 
 TEST(KeyboardControls, WithoutALevelTheKeysAreIgnored) {
