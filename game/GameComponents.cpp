@@ -2,6 +2,7 @@
 
 #include "game/analytics/Analytics.h"
 #include "game/art/InterfaceArt.h"
+#include "game/art/MapArt.h"
 #include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
@@ -10,7 +11,12 @@
 #include "game/hud/UI.h"
 #include "game/level/Game.h"
 #include "game/level/LevelBuilder.h"
-#include "game/map/MapPlaceholder.h"
+#include "game/map/Intro.h"
+#include "game/map/IntroStar.h"
+#include "game/map/LevelSelectionController.h"
+#include "game/map/LevelSelectionUI.h"
+#include "game/map/LevelSelector.h"
+#include "game/map/Star.h"
 #include "game/pieces/Goal.h"
 #include "game/pieces/Piece.h"
 #include "game/pieces/TextureOffsetAnimation.h"
@@ -38,7 +44,13 @@ void RegisterGameComponents(Platform::Engine& engine) {
     registry.Register<UI>("UI");
     registry.Register<ButtonDownOnClick>("ButtonDownOnClick");
     registry.Register<Analytics>("Analytics");
-    registry.Register<MapPlaceholder>("MapPlaceholder");
+    registry.Register<LevelSelectionController>("LevelSelectionController");
+    registry.Register<LevelSelector>("LevelSelector");
+    registry.Register<LevelSelectionUI>("LevelSelectionUI");
+    registry.Register<Intro>("Intro");
+    registry.Register<IntroStar>("IntroStar");
+    registry.Register<Star>("Star");
+    registry.Register<MapArt>("MapArt");
     registry.Register<AudioManager>("AudioManager");
     engine.registry().Register<CenterPoint>("CenterPoint");
     AddInterfaceArt(engine);

@@ -14,6 +14,12 @@ void Analytics::Awake() {
     engine().DontDestroyOnLoad(gameObject());
 }
 
+void Analytics::CreateAnalyticsObjects(Platform::Engine& engine) {
+    if (engine.FindObjectOfType<Analytics>(true)) return;
+    engine.Instantiate("ProgressionSettings");
+    engine.Instantiate("Analytics");
+}
+
 void Analytics::OnDestroy() { engine().ForgetInstance(this); }
 
 void Analytics::LevelStart() { Record("start", 0, 0, 0.0f); }

@@ -16,6 +16,10 @@ class Analytics : public ExtendedComponent {
 public:
     static void DescribeFields(Platform::FieldList<Analytics>& /*f*/) {}
     static Analytics* Instance(Platform::Engine& engine);
+    // The map calls this once per process: creates the progression client's
+    // settings object and the facade from their templates, unless a facade
+    // already exists.
+    static void CreateAnalyticsObjects(Platform::Engine& engine);
 
     void LevelStart();
     void LevelCompleted(int stepsCount, int undosCount, float levelTime);

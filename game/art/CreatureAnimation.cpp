@@ -28,6 +28,7 @@ AnimatorLayerDesc BodyLayer() {
     // Falling wins over everything but the celebration; walking over ducking.
     layer.transitions = {
         {"", "Fall", {If("isFalling")}, false, 0.08f, false},
+        {"", "Intro", {Trigger("Intro")}, false, 0.1f, false},
         {"Fall", "Idle", {IfNot("isFalling")}, false, 0.06f, false},
         {"Idle", "Walk", {If("isWalking")}, false, 0.05f, false},
         {"UnderBox", "Walk", {If("isWalking")}, false, 0.05f, false},
@@ -59,9 +60,10 @@ std::shared_ptr<const AnimatorController> CreatureAnimation::Controller() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto c = std::make_shared<AnimatorController>();
         c->name = "Creature";
-        c->parameters = {{"isWalking", false, false}, {"MirrorWalk", false, false},         {"isFalling", false, false},
-                         {"UnderBox", false, false},  {"DisableEyeMovement", false, false}, {"Blink", true, false},
-                         {"Eyes_wander", true, false}};
+        c->parameters = {{"isWalking", false, false},          {"MirrorWalk", false, false},
+                         {"isFalling", false, false},          {"UnderBox", false, false},
+                         {"DisableEyeMovement", false, false}, {"Blink", true, false},
+                         {"Eyes_wander", true, false},         {"Intro", true, false}};
         c->layers = {BodyLayer(), EyesLayer()};
         return c;
     }();

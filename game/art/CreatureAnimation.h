@@ -1,7 +1,8 @@
 #pragma once
 // The creature's animation state machine. The creature's code drives it with
 // the booleans "isWalking", "MirrorWalk", "isFalling", "UnderBox" and
-// "DisableEyeMovement", the triggers "Blink" and "Eyes_wander", and by
+// "DisableEyeMovement", the triggers "Blink", "Eyes_wander" and "Intro" (the
+// map's intro), and by
 // playing the states "LevelPassed", "Intro" and "Idle"; CreatureRig turns the
 // states into poses.
 

@@ -1,5 +1,6 @@
 #include "game/art/LevelArt.h"
 
+#include "game/Dimensions.h"
 #include "game/art/BlockMesh.h"
 #include "game/art/BlockShading.h"
 #include "game/art/CreatureAnimation.h"
@@ -68,6 +69,8 @@ void Glow(GameObject& object, const std::shared_ptr<Material>& material, const C
 class Dresser {
 public:
     Dresser(Platform::Engine& engine) : engine_(engine), m_(LevelMaterials::In(engine.materials())) {}
+
+    void RunOnCreature(const BuiltLevel::Creature& creature) { Creature(creature); }
 
     void Run(const BuiltLevel& level) {
         engine_.renderSettings().SetSkybox(m_.sky);
@@ -235,5 +238,23 @@ LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
 }
 
 void LevelArt::Dress(Platform::Engine& engine, const BuiltLevel& level) { Dresser(engine).Run(level); }
+
+void LevelArt::DressCreature(Platform::Engine& engine, Platform::GameObject& creature) {
+    Transform& root = creature.transform();
+    auto part = [&](const char* name, const Vector3& at) {
+        if (Transform* found = root.Find(name)) return &found->gameObject();
+        GameObject* made = engine.CreateObject(name, &root);
+        made->transform().SetLocalPosition(at);
+        return made;
+    };
+    const float eyeX = 0.5f * Dimensions::EYE_SPACING;
+    BuiltLevel::Creature parts;
+    parts.object = &creature;
+    parts.model = part("Model", Vector3(0.0f));
+    parts.afterFallParticles = part("AfterFallParticles", Vector3(0.0f));
+    parts.eyeLeft = part("Eye.L", {-eyeX, Dimensions::HEAD_HEIGHT, Dimensions::EYE_FORWARD});
+    parts.eyeRight = part("Eye.R", {eyeX, Dimensions::HEAD_HEIGHT, Dimensions::EYE_FORWARD});
+    Dresser(engine).RunOnCreature(parts);
+}
 
 }  // namespace Plenara

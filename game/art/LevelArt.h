@@ -10,6 +10,7 @@
 
 namespace Platform {
 class Engine;
+class GameObject;
 class Material;
 class MaterialLibrary;
 }  // namespace Platform
@@ -37,6 +38,9 @@ struct LevelMaterials {
 class LevelArt {
 public:
     static void Dress(Platform::Engine& engine, const BuiltLevel& level);
+    // Only the creature's model, animator, body, eyes and tail, for a
+    // creature outside a level (the intro's).
+    static void DressCreature(Platform::Engine& engine, Platform::GameObject& creature);
 };
 
 }  // namespace Plenara

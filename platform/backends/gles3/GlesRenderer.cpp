@@ -41,8 +41,11 @@ namespace {
 
 const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// The main colour times the tint that effect materials animate.
 Color MaterialTint(const Material* material) {
-    return material && material->HasColor("_Color") ? material->color() : Color(1.0f);
+    if (!material) return Color(1.0f);
+    const Color main = material->HasColor("_Color") ? material->color() : Color(1.0f);
+    return material->HasColor("_TintColor") ? main * material->GetColor("_TintColor") : main;
 }
 
 // A world-space shape-drawing component, sorted before its quads are made.

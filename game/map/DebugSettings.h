@@ -1,0 +1,16 @@
+#pragma once
+// Developer switches. All of them are off in every build that ships; they are
+// flipped by hand (or by a test) while working on the map.
+
+namespace Plenara {
+
+struct DebugSettings {
+    // Every node can be tapped, reached or not.
+    static inline bool AllowSelectionOfNonCompletedLevels = false;
+    // The map wipes every stored preference when it opens, then turns this off.
+    static inline bool DeleteAllPreferences = false;
+    // The intro plays at every map start, whatever the progress.
+    static inline bool AlwaysPlayIntro = false;
+};
+
+}  // namespace Plenara

@@ -1,0 +1,108 @@
+#include "game/map/LevelSelectionUI.h"
+
+#include "game/audio/AudioManager.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneFile.h"
+
+#include <map>
+#include <set>
+
+namespace Plenara {
+
+using Platform::Task;
+
+bool EnumFromName(std::string_view name, UIAction& out) {
+    static const std::map<std::string_view, UIAction> names = {
+        {"Audio", UIAction::Audio}, {"Facebook", UIAction::Facebook}, {"Twitter", UIAction::Twitter}};
+    const auto it = names.find(name);
+    if (it == names.end()) return false;
+    out = it->second;
+    return true;
+}
+
+namespace {
+
+const char* LinkKey(UIAction action) { return action == UIAction::Facebook ? "facebook" : "twitter"; }
+
+// Only web pages: the address comes from a file a player can edit, and the
+// system's opener would just as well run a local file or another scheme.
+bool IsWebAddress(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 || url.size() <= 8 || url.size() > 2048) return false;
+    for (const char c : url) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\\' || c == 0x7f) return false;
+    }
+    return true;
+}
+
+void ReportOnce(Platform::Engine& engine, const std::string& message) {
+    static std::set<std::string> reported;
+    if (reported.insert(message).second) engine.log().Error(message);
+}
+
+}  // namespace
+
+void LevelSelectionUI::DescribeFields(Platform::FieldList<LevelSelectionUI>& f) {
+    f.Add("action", &LevelSelectionUI::action);
+    f.Add("audioOn", &LevelSelectionUI::audioOn);
+    f.Add("audioOff", &LevelSelectionUI::audioOff);
+}
+
+void LevelSelectionUI::Start() {
+    startPosition = transform().position();
+    if (action == UIAction::Audio && AudioManager::Instance(engine()).IsMuted()) ShowPicture(audioOff);
+}
+
+void LevelSelectionUI::OnClick() {
+    if (action == UIAction::Audio) {
+        AudioManager& audio = AudioManager::Instance(engine());
+        if (engine().audio().listenerVolume() > 0.5f) {
+            ShowPicture(audioOff);
+            audio.Mute();
+        } else {
+            ShowPicture(audioOn);
+            audio.UnMute();
+        }
+    } else {
+        OpenLink();
+    }
+    if (clickEffect) StopCoroutine(clickEffect);
+    clickEffect = StartCoroutine(ClickEffect());
+}
+
+Task LevelSelectionUI::ClickEffect() {
+    transform().SetPosition(startPosition + Platform::Math::Down * CLICK_DIP);
+    co_await Platform::Seconds{CLICK_TIME};
+    transform().SetPosition(startPosition);
+}
+
+void LevelSelectionUI::ShowPicture(Platform::SpriteShape shape) {
+    if (auto* sprite = GetComponent<Platform::SpriteRenderer>()) sprite->shape = shape;
+}
+
+void LevelSelectionUI::OpenLink() {
+    const std::string url = LinkFor(engine(), action);
+    if (!url.empty()) engine().application().OpenURL(url);
+}
+
+std::string LevelSelectionUI::LinkFor(Platform::Engine& engine, UIAction action) {
+    const std::filesystem::path file = engine.contentDir() / LINKS_FILE;
+    nlohmann::json links;
+    std::string error = Platform::SceneFile::Load(file, links);
+    if (!error.empty()) {
+        ReportOnce(engine, error);
+        return {};
+    }
+    const char* key = LinkKey(action);
+    const auto entry = links.is_object() ? links.find(key) : links.end();
+    if (entry == links.end() || !entry->is_string() || !IsWebAddress(entry->get<std::string>())) {
+        ReportOnce(engine, file.string() + ": '" + key + "' is not an https:// address");
+        return {};
+    }
+    return entry->get<std::string>();
+}
+
+void LevelSelectionUI::ReportState(nlohmann::json& out) const {
+    if (const auto* sprite = GetComponent<Platform::SpriteRenderer>()) out["picture"] = static_cast<int>(sprite->shape);
+}
+
+}  // namespace Plenara

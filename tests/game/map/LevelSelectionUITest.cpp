@@ -1,0 +1,96 @@
+// The map's buttons: the sound switch and the two links.
+
+#include "game/audio/AudioManager.h"
+#include "game/map/LevelSelectionUI.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/MapFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Plenara;
+using TestSupport::MapScene;
+using TestSupport::MapStart;
+
+namespace {
+
+LevelSelectionUI* Button(MapScene& map, const char* name) {
+    return map.engine.Find(name)->GetComponent<LevelSelectionUI>();
+}
+
+Platform::SpriteShape Picture(MapScene& map, const char* name) {
+    return map.engine.Find(name)->GetComponent<Platform::SpriteRenderer>()->shape;
+}
+
+TEST(LevelSelectionUITest, TheAudioButtonTogglesTheStoredMute) {
+    MapScene map;
+    map.Frames(1);
+    LevelSelectionUI& audio = *Button(map, "Audio");
+    EXPECT_EQ(Picture(map, "Audio"), audio.audioOn);
+    audio.OnClick();
+    EXPECT_EQ(map.engine.preferences().GetInt(AudioManager::AUDIO_MUTED), 1);
+    EXPECT_EQ(map.engine.audio().listenerVolume(), 0.0f);
+    EXPECT_EQ(Picture(map, "Audio"), audio.audioOff);
+    map.Frames(10);
+    audio.OnClick();
+    EXPECT_FALSE(map.engine.preferences().HasKey(AudioManager::AUDIO_MUTED));
+    EXPECT_EQ(map.engine.audio().listenerVolume(), 1.0f);
+    EXPECT_EQ(Picture(map, "Audio"), audio.audioOn);
+
+    MapScene muted({.preferences = {{AudioManager::AUDIO_MUTED, 1}}});
+    muted.Frames(1);
+    EXPECT_EQ(Picture(muted, "Audio"), Button(muted, "Audio")->audioOff);
+}
+
+TEST(LevelSelectionUITest, AClickDipsTheButtonAndASecondClickRestartsTheDip) {
+    MapScene map;
+    map.Frames(1);
+    LevelSelectionUI& link = *Button(map, "Facebook");
+    const float rest = link.transform().position().y;
+    link.OnClick();
+    EXPECT_NEAR(link.transform().position().y, rest - 0.05f, 1e-5f);
+    map.Frames(3);  // 0.05 s
+    link.OnClick();
+    map.Frames(4);
+    EXPECT_NEAR(link.transform().position().y, rest - 0.05f, 1e-5f);  // down 0.07 s after the second click
+    map.Frames(3);
+    EXPECT_NEAR(link.transform().position().y, rest, 1e-5f);
+}
+
+TEST(LevelSelectionUITest, LinksOpenTheAddressesOfTheSettingsFileThroughThePlatform) {
+    MapScene map;
+    map.Frames(1);
+    Button(map, "Facebook")->OnClick();
+    Button(map, "Twitter")->OnClick();
+    const std::vector<std::string> expected{LevelSelectionUI::LinkFor(map.engine, UIAction::Facebook),
+                                            LevelSelectionUI::LinkFor(map.engine, UIAction::Twitter)};
+    EXPECT_EQ(map.engine.application().OpenedURLs(), expected);
+    for (const std::string& url : expected) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+}
+
+TEST(LevelSelectionUITest, AddressesThatAreNoWebPagesAreNotOpened) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plenara-links-test";
+    std::filesystem::create_directories(dir / "config");
+    struct Case {
+        const char* file;
+        bool opens;
+    };
+    const Case cases[] = {
+        {R"j({"facebook": "https://example.org/page", "twitter": "https://example.org/other"})j", true},
+        {R"j({"facebook": "file:///etc/passwd", "twitter": "javascript:alert(1)"})j", false},
+        {R"j({"facebook": "https://example.org/a b", "twitter": 7})j", false},
+        {R"j({"facebook": )j", false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "config" / "links.json") << c.file;
+        Platform::Engine engine;
+        engine.SetContentDir(dir);
+        EXPECT_EQ(LevelSelectionUI::LinkFor(engine, UIAction::Facebook).empty(), !c.opens) << c.file;
+        EXPECT_EQ(LevelSelectionUI::LinkFor(engine, UIAction::Twitter).empty(), !c.opens) << c.file;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
