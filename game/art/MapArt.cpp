@@ -102,14 +102,16 @@ void Strokes(Platform::Engine& engine, Transform& parent, const std::shared_ptr<
 std::vector<std::vector<Vector3>> Lettering(const std::string& text, float capHeight) {
     std::vector<std::vector<Vector3>> lines;
     for (const Platform::Stroke& s : Platform::StrokeFont::Layout(text, capHeight, Platform::TextAlignment::Center))
-        lines.push_back({Vector3{s.a.x, s.a.y - capHeight * 0.5f, -0.01f}, Vector3{s.b.x, s.b.y - capHeight * 0.5f, -0.01f}});
+        lines.push_back(
+            {Vector3{s.a.x, s.a.y - capHeight * 0.5f, -0.01f}, Vector3{s.b.x, s.b.y - capHeight * 0.5f, -0.01f}});
     return lines;
 }
 
 std::vector<Vector3> Arc(const Vector3& centre, float radius, float fromDegrees, float toDegrees, int segments) {
     std::vector<Vector3> points;
     for (int i = 0; i <= segments; ++i) {
-        const float a = Math::Deg2Rad * Math::LerpUnclamped(fromDegrees, toDegrees, static_cast<float>(i) / static_cast<float>(segments));
+        const float a = Math::Deg2Rad * Math::LerpUnclamped(fromDegrees, toDegrees,
+                                                            static_cast<float>(i) / static_cast<float>(segments));
         points.push_back(centre + Vector3{std::cos(a) * radius, std::sin(a) * radius, -0.01f});
     }
     return points;
@@ -118,8 +120,13 @@ std::vector<Vector3> Arc(const Vector3& centre, float radius, float fromDegrees,
 std::vector<std::vector<Vector3>> SpeakerIcon() {
     const Vector3 cone{0.02f, 0.0f, 0.0f};
     return {
-        {{-0.2f, -0.07f, -0.01f}, {-0.1f, -0.07f, -0.01f}, {0.02f, -0.17f, -0.01f}, {0.02f, 0.17f, -0.01f},
-         {-0.1f, 0.07f, -0.01f}, {-0.2f, 0.07f, -0.01f}, {-0.2f, -0.07f, -0.01f}},
+        {{-0.2f, -0.07f, -0.01f},
+         {-0.1f, -0.07f, -0.01f},
+         {0.02f, -0.17f, -0.01f},
+         {0.02f, 0.17f, -0.01f},
+         {-0.1f, 0.07f, -0.01f},
+         {-0.2f, 0.07f, -0.01f},
+         {-0.2f, -0.07f, -0.01f}},
         Arc(cone, 0.1f, -45.0f, 45.0f, 6),
         Arc(cone, 0.19f, -50.0f, 50.0f, 8),
     };
@@ -213,18 +220,25 @@ public:
             }
         }
         if (GameObject* sparkles = FindBelow(root_, "IntroParticles"))
-            Emitter(*sparkles, glow_, {.lifetime = {0.5f, 1.1f}, .speed = {0.1f, 0.5f}, .size = {0.15f, 0.35f},
-                                       .color = SPARK, .drag = 1.0f});
+            Emitter(*sparkles, glow_,
+                    {.lifetime = {0.5f, 1.1f},
+                     .speed = {0.1f, 0.5f},
+                     .size = {0.15f, 0.35f},
+                     .color = SPARK,
+                     .drag = 1.0f});
         IntroStars();
     }
 
-    void Glow(float size, const Color& color) { Sprite(root_.gameObject(), glow_, SpriteShape::Glow, Vector2{size}, color, true); }
+    void Glow(float size, const Color& color) {
+        Sprite(root_.gameObject(), glow_, SpriteShape::Glow, Vector2{size}, color, true);
+    }
 
 private:
     void Nodes() {
         auto& library = engine_.materials();
         auto node = ShapeMaterial(library, "Map Node", Platform::BlendMode::Additive, Color{1.0f}, SpriteShape::Glow);
-        auto core = ShapeMaterial(library, "Map Node Core", Platform::BlendMode::Transparent, NODE_CORE, SpriteShape::Disc);
+        auto core =
+            ShapeMaterial(library, "Map Node Core", Platform::BlendMode::Transparent, NODE_CORE, SpriteShape::Disc);
         auto line = ShapeMaterial(library, "Map Line", Platform::BlendMode::Additive, LINE, SpriteShape::Disc);
         for (LevelSelector* selector : engine_.FindObjectsOfType<LevelSelector>(true)) {
             GameObject& object = selector->gameObject();
@@ -244,20 +258,63 @@ private:
 
     void MapParticles() {
         const Emission settings[] = {
-            {.playOnAwake = true, .looping = true, .rate = 5.0f, .radius = 0.35f, .lifetime = {1.0f, 2.0f},
-             .speed = {0.05f, 0.25f}, .size = {0.06f, 0.14f}, .color = SPARK, .maxParticles = 128},
-            {.burst = 70, .radius = 0.2f, .lifetime = {0.5f, 1.3f}, .speed = {1.0f, 3.2f}, .size = {0.06f, 0.16f},
-             .color = SPARK, .drag = 1.5f},
-            {.looping = true, .worldSpace = false, .rate = 40.0f, .radius = 14.0f, .lifetime = {3.0f, 5.0f},
-             .speed = {0.05f, 0.2f}, .size = {0.1f, 0.28f}, .color = LILAC, .maxParticles = 400},
-            {.burst = 220, .radius = 1.0f, .lifetime = {1.5f, 3.0f}, .speed = {3.0f, 9.0f}, .size = {0.1f, 0.3f},
-             .color = SPARK, .drag = 0.8f, .maxParticles = 300},
-            {.looping = true, .rate = 25.0f, .radius = 16.0f, .lifetime = {0.8f, 1.8f}, .speed = {0.0f, 0.1f},
-             .size = {0.05f, 0.15f}, .color = Color{1.0f, 1.0f, 1.0f, 0.9f}, .maxParticles = 200},
-            {.burst = 28, .radius = 0.3f, .lifetime = {0.6f, 1.4f}, .speed = {0.5f, 1.8f}, .size = {0.12f, 0.3f},
-             .color = SPARK, .drag = 1.2f},
-            {.burst = 160, .radius = 2.0f, .lifetime = {2.0f, 4.0f}, .speed = {4.0f, 11.0f}, .size = {0.14f, 0.34f},
-             .color = Color{1.0f, 0.95f, 0.85f, 1.0f}, .drag = 0.6f, .gravity = {0.0f, -2.0f, 0.0f}, .maxParticles = 200},
+            {.playOnAwake = true,
+             .looping = true,
+             .rate = 5.0f,
+             .radius = 0.35f,
+             .lifetime = {1.0f, 2.0f},
+             .speed = {0.05f, 0.25f},
+             .size = {0.06f, 0.14f},
+             .color = SPARK,
+             .maxParticles = 128},
+            {.burst = 70,
+             .radius = 0.2f,
+             .lifetime = {0.5f, 1.3f},
+             .speed = {1.0f, 3.2f},
+             .size = {0.06f, 0.16f},
+             .color = SPARK,
+             .drag = 1.5f},
+            {.looping = true,
+             .worldSpace = false,
+             .rate = 40.0f,
+             .radius = 14.0f,
+             .lifetime = {3.0f, 5.0f},
+             .speed = {0.05f, 0.2f},
+             .size = {0.1f, 0.28f},
+             .color = LILAC,
+             .maxParticles = 400},
+            {.burst = 220,
+             .radius = 1.0f,
+             .lifetime = {1.5f, 3.0f},
+             .speed = {3.0f, 9.0f},
+             .size = {0.1f, 0.3f},
+             .color = SPARK,
+             .drag = 0.8f,
+             .maxParticles = 300},
+            {.looping = true,
+             .rate = 25.0f,
+             .radius = 16.0f,
+             .lifetime = {0.8f, 1.8f},
+             .speed = {0.0f, 0.1f},
+             .size = {0.05f, 0.15f},
+             .color = Color{1.0f, 1.0f, 1.0f, 0.9f},
+             .maxParticles = 200},
+            {.burst = 28,
+             .radius = 0.3f,
+             .lifetime = {0.6f, 1.4f},
+             .speed = {0.5f, 1.8f},
+             .size = {0.12f, 0.3f},
+             .color = SPARK,
+             .drag = 1.2f},
+            {.burst = 160,
+             .radius = 2.0f,
+             .lifetime = {2.0f, 4.0f},
+             .speed = {4.0f, 11.0f},
+             .size = {0.14f, 0.34f},
+             .color = Color{1.0f, 0.95f, 0.85f, 1.0f},
+             .drag = 0.6f,
+             .gravity = {0.0f, -2.0f, 0.0f},
+             .maxParticles = 200},
         };
         const char* names[] = {"particles_detail",
                                "particles_burst",
@@ -277,7 +334,8 @@ private:
         if (nodes.empty()) return;
         MapBounds bounds{nodes.front()->transform().position(), Vector3{0.0f}};
         for (const LevelSelector* n : nodes) bounds.Encapsulate(n->transform().position());
-        auto dust = ShapeMaterial(engine_.materials(), "Map Dust", Platform::BlendMode::Additive, DUST, SpriteShape::Disc);
+        auto dust =
+            ShapeMaterial(engine_.materials(), "Map Dust", Platform::BlendMode::Additive, DUST, SpriteShape::Disc);
         GameObject* holder = Child(engine_, root_, "Dust");
         const Vector3 lo = bounds.min() - Vector3{8.0f, 6.0f, 0.0f};
         const Vector3 hi = bounds.max() + Vector3{8.0f, 6.0f, 0.0f};

@@ -50,7 +50,8 @@ void LevelSelectionController::Awake() {
     AudioManager::Instance(engine()).LoadSounds();
     levelSelectionUI = engine().Instantiate("LevelSelectionUI");
     ReadProgress();
-    if (Platform::GameObject* number = engine().Find("LevelNumber")) levelNumber = number->GetComponent<Platform::Text>();
+    if (Platform::GameObject* number = engine().Find("LevelNumber"))
+        levelNumber = number->GetComponent<Platform::Text>();
     SetLevelNumberAlpha(0.0f);
     engine().application().sleepTimeout = SLEEP_TIMEOUT_SECONDS;
     if ((lastCompletedLevel == 0 && !introPlayed) || DebugSettings::AlwaysPlayIntro) StartIntro();
@@ -152,7 +153,8 @@ LevelSelector* LevelSelectionController::NodeWithIndex(int index) const {
 
 void LevelSelectionController::PlaceAllCompletedParticles() {
     const Vector3 place{0.0f, levelSelectionBounds.center.y, 0.0f};
-    for (Platform::ParticleSystem* p : {particlesAllCompleted, particlesAllCompletedBurst, particlesAllCompletedSparkle})
+    for (Platform::ParticleSystem* p :
+         {particlesAllCompleted, particlesAllCompletedBurst, particlesAllCompletedSparkle})
         if (p) p->transform().SetPosition(place);
 }
 
@@ -190,8 +192,7 @@ Task LevelSelectionController::HandleTap() {
             const Platform::Touch& a = input.GetTouch(0);
             const Platform::Touch& b = input.GetTouch(1);
             const float current = glm::length(a.position - b.position);
-            const float previous =
-                glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
+            const float previous = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
             const float side = static_cast<float>(std::min(input.screenWidth(), input.screenHeight()));
             zoom = (previous - current) / side * PINCH_ZOOM;
             const Vector2 mid = (a.position + b.position) * 0.5f;

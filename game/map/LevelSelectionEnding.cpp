@@ -59,7 +59,8 @@ void LevelSelectionController::OnLastEndingLine(Platform::GameObject* glow) {
     playAllLevelsCompletedAnimation = false;
     if (glow) glow->SetActive(true);
     PlaceAllCompletedParticles();
-    for (Platform::ParticleSystem* p : {particlesAllCompleted, particlesAllCompletedBurst, particlesAllCompletedSparkle})
+    for (Platform::ParticleSystem* p :
+         {particlesAllCompleted, particlesAllCompletedBurst, particlesAllCompletedSparkle})
         if (p) p->Play();
 }
 

@@ -1,6 +1,7 @@
 #include "game/map/LevelSelectionUI.h"
 
 #include "game/audio/AudioManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneFile.h"
 

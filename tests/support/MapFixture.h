@@ -33,7 +33,8 @@ public:
         using Plenara::LevelSelectionController;
         Plenara::RegisterGameComponents(engine);
         std::vector<Platform::SceneEntry> scenes{{"Map", "scenes/map.json"}};
-        for (int i = 1; i <= start.levels; ++i) scenes.push_back({"Level " + std::to_string(i), FixtureLevel("walk.level")});
+        for (int i = 1; i <= start.levels; ++i)
+            scenes.push_back({"Level " + std::to_string(i), FixtureLevel("walk.level")});
         engine.scenes().SetBuildScenes(std::move(scenes));
         for (const auto& [key, value] : start.preferences) engine.preferences().SetInt(key, value);
         LevelSelectionController::introPlayed = start.introPlayed;

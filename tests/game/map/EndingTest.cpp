@@ -52,8 +52,8 @@ Timeline RunEnding(MapScene& map, float seconds) {
     Timeline line;
     LevelSelectionController& c = *map.controller();
     Platform::GameObject* smallGlow = nullptr;
-    Platform::ParticleSystem* stars = map.engine.Find("particles_allCompleted_stars")
-                                          ->GetComponent<Platform::ParticleSystem>();
+    Platform::ParticleSystem* stars =
+        map.engine.Find("particles_allCompleted_stars")->GetComponent<Platform::ParticleSystem>();
     Vector3 last{1e9f};
     bool starsWereEmitting = false;
     const int frames = static_cast<int>(seconds * 60.0f);

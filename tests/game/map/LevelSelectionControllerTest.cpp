@@ -98,14 +98,14 @@ TEST(MapTest, ProgressRuleLightsAndDrawsUpToTheFurthestLineAndAnimatesOnlyTheNew
     struct Case {
         int completed;
         int linesDrawn;
-        int lit;           // nodes 1..lit are lit
-        int storedLines;   // LINES_DRAWN_TO_LEVEL after the start
+        int lit;          // nodes 1..lit are lit
+        int storedLines;  // LINES_DRAWN_TO_LEVEL after the start
         bool newLineDraws;
     };
     const Case cases[] = {
-        {0, 0, 1, 0, false},   // nothing completed: only the root, nothing stored
-        {3, 3, 3, 4, true},    // level 4 just opened
-        {3, 5, 5, 5, false},   // lines drawn beyond the completed level: none animates
+        {0, 0, 1, 0, false},  // nothing completed: only the root, nothing stored
+        {3, 3, 3, 4, true},   // level 4 just opened
+        {3, 5, 5, 5, false},  // lines drawn beyond the completed level: none animates
         {49, 49, 49, 50, true},
     };
     for (const Case& c : cases) {
@@ -153,7 +153,9 @@ TEST(MapTest, TapsSelectWithinTheirRadiusAndFallBackToTheButtons) {
         bool selects;
     };
     // Nodes sit at least 1.85 apart, so a tap near node 5 is nearest to it.
-    const Case cases[] = {{{0.7f, 0.0f, 0.0f}, true}, {{0.0f, -0.7f, 0.0f}, true}, {{0.71f, 0.0f, 0.0f}, false},
+    const Case cases[] = {{{0.7f, 0.0f, 0.0f}, true},
+                          {{0.0f, -0.7f, 0.0f}, true},
+                          {{0.71f, 0.0f, 0.0f}, false},
                           {{0.0f, 0.71f, 0.0f}, false}};
     for (const Case& k : cases) {
         c.selectedLevelIndex = 11;

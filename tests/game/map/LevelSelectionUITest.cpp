@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/map/LevelSelectionUI.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/MapFixture.h"
 
