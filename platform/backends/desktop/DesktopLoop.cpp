@@ -4,10 +4,13 @@
 #include "platform/backends/gles3/GlesApi.h"
 #include "platform/backends/gles3/GlesRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 namespace Platform::Desktop {
 
@@ -39,6 +42,11 @@ long long DesktopLoop::Run(Engine& engine) {
     }
     engine.log().Info("Rendering with " + renderer.RendererName() + (window_->vsync() ? ", vsync" : ""));
     SdlInput input(engine.input());
+    // The system's browser opens the pages the game asks for; SDL hands the
+    // address to the desktop's opener without a shell in between.
+    engine.application().SetURLHandler([&engine](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) engine.log().Error("Could not open " + url + ": " + SDL_GetError());
+    });
     int width = 0;
     int height = 0;
     window_->DrawableSize(width, height);
