@@ -9,7 +9,7 @@ class Engine;
 namespace Plenara {
 
 // Every character any text of the game shows; only these are baked.
-inline constexpr const char* INTERFACE_GLYPHS = "0123456789 Swipetoalk";
+inline constexpr const char* INTERFACE_GLYPHS = "0123456789/ Swipetoalk";
 inline constexpr const char* INTERFACE_FONT_FILE = "DejaVuSans-Bold.ttf";
 
 void AddInterfaceArt(Platform::Engine& engine);

@@ -12,8 +12,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/StrokeFont.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -99,11 +99,38 @@ void Strokes(Platform::Engine& engine, Transform& parent, const std::shared_ptr<
     }
 }
 
+// The map's few letters as strokes on a grid four wide and six tall, drawn
+// as lines in the world (the interface's font lives on canvases only).
+const std::map<char, std::vector<std::vector<Vector2>>>& Glyphs() {
+    static const std::map<char, std::vector<std::vector<Vector2>>> glyphs = {
+        {'P', {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}}}},
+        {'L', {{{0, 6}, {0, 0}, {4, 0}}}},
+        {'E', {{{4, 6}, {0, 6}, {0, 0}, {4, 0}}, {{0, 3}, {3, 3}}}},
+        {'N', {{{0, 0}, {0, 6}, {4, 0}, {4, 6}}}},
+        {'A', {{{0, 0}, {2, 6}, {4, 0}}, {{0.7f, 2}, {3.3f, 2}}}},
+        {'R', {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}}, {{2, 3}, {4, 0}}}},
+        {'F', {{{4, 6}, {0, 6}, {0, 0}}, {{0, 3}, {3, 3}}}},
+        {'T', {{{0, 6}, {4, 6}}, {{2, 6}, {2, 0}}}},
+    };
+    return glyphs;
+}
+
+// A line of those letters, centred on the object, capitals `capHeight` tall.
 std::vector<std::vector<Vector3>> Lettering(const std::string& text, float capHeight) {
+    constexpr float ADVANCE = 5.6f;
+    const float scale = capHeight / 6.0f;
+    const float width = (static_cast<float>(text.size()) * ADVANCE - (ADVANCE - 4.0f)) * scale;
     std::vector<std::vector<Vector3>> lines;
-    for (const Platform::Stroke& s : Platform::StrokeFont::Layout(text, capHeight, Platform::TextAlignment::Center))
-        lines.push_back(
-            {Vector3{s.a.x, s.a.y - capHeight * 0.5f, -0.01f}, Vector3{s.b.x, s.b.y - capHeight * 0.5f, -0.01f}});
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto glyph = Glyphs().find(text[i]);
+        if (glyph == Glyphs().end()) continue;
+        const float left = static_cast<float>(i) * ADVANCE * scale - width * 0.5f;
+        for (const auto& stroke : glyph->second) {
+            std::vector<Vector3> points;
+            for (const Vector2& p : stroke) points.push_back({left + p.x * scale, (p.y - 3.0f) * scale, -0.01f});
+            lines.push_back(std::move(points));
+        }
+    }
     return lines;
 }
 

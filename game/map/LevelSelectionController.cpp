@@ -9,8 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Text.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <limits>

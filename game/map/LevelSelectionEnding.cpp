@@ -15,7 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Text.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 

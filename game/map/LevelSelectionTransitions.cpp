@@ -11,8 +11,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Text.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Text.h"
+#include "platform/ui/Text.h"
 #include "support/AudioLog.h"
 #include "support/MapFixture.h"
 

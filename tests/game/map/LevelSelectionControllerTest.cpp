@@ -6,7 +6,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Text.h"
+#include "platform/ui/Text.h"
 #include "support/MapFixture.h"
 
 #include <gtest/gtest.h>
