@@ -34,6 +34,13 @@ SCRIPT
 "$SIM" --build "$WORK/build.json" --scene 1 --frames 280 --input "$WORK/push.input" \
   --shot "277:$OUT/box-push.png" --out /dev/null
 
+# The heads-up controls: level 1 with its swipe hint on the runner's default
+# screen, and level 7 on a 1170x2532 phone at three pixels a point whose notch
+# and home bar cover 141 and 102 pixels, so the buttons sit inside the rest.
+"$SIM" --scene 1 --frames 200 --shot "200:$OUT/controls-540x960.png" --out /dev/null
+"$SIM" --scene 7 --frames 200 --screen 1170x2532 --device-scale 3 --safe-area 0,141,0,102 \
+  --shot "200:$OUT/controls-1170x2532-notch.png" --out /dev/null
+
 # --- the map -------------------------------------------------------------------
 # The frame at which the map starts for the Nth time in a trace.
 map_start() {
