@@ -42,6 +42,7 @@ float ButtonAlpha(MapScene& map, const char* name) {
 struct Timeline {
     int hops = 0;
     int starBursts = 0;
+    float starsAt = -1.0f;
     float inputBackAt = -1.0f;
     float alphaAt51 = -1.0f;
     float flagClearedAt = -1.0f;
@@ -68,7 +69,10 @@ Timeline RunEnding(MapScene& map, float seconds) {
                 if (n->transform().position() == last) line.nodesVisited.insert(n->levelIndex);
             }
         }
-        if (stars->isEmitting() && !starsWereEmitting) ++line.starBursts;
+        if (stars->isEmitting() && !starsWereEmitting) {
+            ++line.starBursts;
+            line.starsAt = now;
+        }
         starsWereEmitting = stars->isEmitting();
         if (!c.disableInput && line.inputBackAt < 0.0f) line.inputBackAt = now;
         if (f == 51 * 60) line.alphaAt51 = ButtonAlpha(map, "Audio");
@@ -86,6 +90,7 @@ TEST(EndingTest, RunsItsFiftySecondTimelineToTheOutro) {
     EXPECT_EQ(line.hops, 44);
     EXPECT_GT(line.nodesVisited.size(), 15u);
     EXPECT_EQ(line.starBursts, 1);
+    EXPECT_NEAR(line.starsAt, 37.0f, 1.0f / 60.0f + 1e-3f);
     EXPECT_NEAR(line.inputBackAt, 50.0f, 0.02f);
     EXPECT_NEAR(line.alphaAt51, 0.5f, 0.01f);
     EXPECT_NEAR(ButtonAlpha(map, "Twitter"), 1.0f, 1e-3f);
