@@ -4,6 +4,7 @@
 #include "game/art/InterfaceArt.h"
 #include "game/art/MapArt.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/GameSounds.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
 #include "game/controls/KeyboardControls.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(Platform::Engine& engine) {
     engine.registry().Register<CenterPoint>("CenterPoint");
     AddInterfaceArt(engine);
     engine.scenes().RegisterLoader(".level", &LevelBuilder::Load);
+    RegisterGameSounds(engine);
     // A level that cannot be built has been reported; the player goes back to
     // the map rather than being left in an empty scene.
     engine.scenes().onLoadFailed = [&engine](int buildIndex, const std::string& /*error*/) {

@@ -32,11 +32,13 @@ namespace Platform {
 
 namespace {
 
-// Audio time runs with the frame, before input.
+// Audio time runs with the frame, before input; at its end the sources'
+// changed settings (fades, mutes) go to the mixer.
 class AudioClock : public FrameStage {
 public:
     explicit AudioClock(Audio& audio) : audio_(audio) {}
     void BeginFrame(float deltaTime) override { audio_.Advance(deltaTime); }
+    void EndFrame() override { audio_.Flush(); }
 
 private:
     Audio& audio_;
@@ -95,6 +97,7 @@ Engine::Engine()
     contentDir_ = PLENARA_CONTENT_DIR;
 #endif
     preferences_.SetReporter([this](const std::string& message) { log_.Error(message); });
+    audio_->UsePreferences(&preferences_);
     AddFrameStage(std::make_unique<AudioClock>(*audio_));
     AddFrameStage(std::make_unique<InterfaceTouches>(ui_->router(), input_));
     AddFrameStage(std::make_unique<TriggerContacts>(*this, *physics_));

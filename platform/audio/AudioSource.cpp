@@ -45,6 +45,7 @@ void AudioSource::Play() {
     mainPlaying_ = true;
     paused_ = false;
     Record(PlayKind::Play, resolved, 1.0f);
+    engine().audio().Send(*this, MixerCommand::Type::Play, resolved, 1.0f);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
@@ -53,17 +54,21 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     if (resolved.empty()) return;
     if (oneShots_.size() >= MAX_ONE_SHOTS) oneShots_.erase(oneShots_.begin());
     oneShots_.push_back(Voice{resolved, 0.0});
-    Record(PlayKind::OneShot, resolved, std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f));
+    const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
+    Record(PlayKind::OneShot, resolved, scale);
+    engine().audio().Send(*this, MixerCommand::Type::OneShot, resolved, scale);
 }
 
 void AudioSource::Pause() {
     if (mainPlaying_ || !oneShots_.empty()) paused_ = true;
     Record(PlayKind::Pause, main_.clip, 1.0f);
+    if (paused_) engine().audio().Send(*this, MixerCommand::Type::Pause, {}, 1.0f);
 }
 
 void AudioSource::UnPause() {
     paused_ = false;
     Record(PlayKind::UnPause, main_.clip, 1.0f);
+    engine().audio().Send(*this, MixerCommand::Type::UnPause, {}, 1.0f);
 }
 
 void AudioSource::Stop() {
@@ -73,6 +78,7 @@ void AudioSource::Stop() {
     oneShots_.clear();
     paused_ = false;
     Record(PlayKind::Stop, stopped, 1.0f);
+    engine().audio().Send(*this, MixerCommand::Type::Stop, {}, 1.0f);
 }
 
 // Only a source the engine advances may start, or it would never end.

@@ -23,9 +23,11 @@
 //   play log; a play without a clip does nothing and writes nothing.
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerCommand.h"
 #include "platform/core/ComponentRegistry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,10 @@ private:
 
     Voice main_;
     bool mainPlaying_ = false;
+    // The mixer's name for this source, and the settings it last heard.
+    std::uint16_t mixerId_ = 0;
+    MixerCommand sent_;
+    bool sentValid_ = false;
     std::vector<Voice> oneShots_;
     bool paused_ = false;
     bool registered_ = false;

@@ -6,10 +6,12 @@
 #include "game/GameComponents.h"
 #include "game/level/Game.h"
 #include "game/level/LevelSolver.h"
+#include "platform/backends/headless/AudioCapture.h"
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/PrintableText.h"
+#include "tools/sim/SoundExport.h"
 #include "tools/sim/demo/Patrol.h"
 
 #ifdef PLENARA_HAVE_FRAME_CAPTURE
@@ -52,6 +54,11 @@ const char* const USAGE = R"(usage: plenara-sim [options]
   --echo-log         also print log lines to standard error as they happen
   --shot FRAME:PATH  render frame FRAME to the PNG file PATH, at the --screen
                      size, without a display (repeatable)
+  --audio-out FILE   write what the run sounds like to FILE (WAV, 32-bit float,
+                     48 kHz stereo), the samples of each frame with that frame
+  --export-sounds DIR
+                     write every sound and theme to DIR as WAV files, print a
+                     line of measures for each, and exit
 )";
 
 struct Args {
@@ -61,6 +68,8 @@ struct Args {
     std::string content;
     std::string build;
     std::string prefs;
+    std::string audioOut;
+    std::string exportSounds;
     bool echoLog = false;
     bool solve = false;
     Platform::HeadlessOptions options;
@@ -162,6 +171,10 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
             args.build = value;
         } else if (flag == "--prefs") {
             args.prefs = value;
+        } else if (flag == "--audio-out") {
+            args.audioOut = value;
+        } else if (flag == "--export-sounds") {
+            args.exportSounds = value;
         } else if (flag == "--shot") {
             const auto colon = value.find(':');
             if (colon == std::string::npos || !ParseNumber(value.substr(0, colon), n) || n < 1 ||
@@ -284,6 +297,13 @@ int main(int argc, char** argv) {
         args.build.empty() ? engine.contentDir() / "build.json" : std::filesystem::path(args.build);
     if (std::string err = engine.scenes().LoadBuildSettings(build); !err.empty()) return Fail(err);
 
+    if (!args.exportSounds.empty()) {
+        if (std::string err = Sim::ExportSounds(engine.audio().clips(), args.exportSounds, std::cout); !err.empty()) {
+            return Fail(err);
+        }
+        return engine.contentErrors().empty() ? 0 : Fail(engine.contentErrors().front());
+    }
+
     Platform::InputScript script;
     if (!args.input.empty()) {
         if (std::string err = script.LoadFile(args.input); !err.empty()) return Fail(err);
@@ -299,6 +319,11 @@ int main(int argc, char** argv) {
     }
 
     Platform::HeadlessRun run(engine, args.options);
+    Platform::AudioCapture capture;
+    if (!args.audioOut.empty()) {
+        if (std::string err = capture.Open(engine, args.audioOut); !err.empty()) return Fail(err);
+        run.SetAfterFrame([&capture, step = args.options.step] { capture.AfterFrame(step); });
+    }
     run.AddSection("game", [&engine] {
         nlohmann::json state = nullptr;
         if (const Plenara::Game* game = Plenara::Game::Instance(engine)) game->ReportState(state);
@@ -318,6 +343,7 @@ int main(int argc, char** argv) {
         out << text;
         if (!out) return Fail("cannot write " + args.out);
     }
+    if (std::string err = capture.Close(); !err.empty()) return Fail(err);
     if (!shots.error().empty()) return Fail(shots.error());
     if (!engine.contentErrors().empty()) return Fail(engine.contentErrors().front());
     return 0;

@@ -43,6 +43,9 @@ public:
     // Extra parts of every snapshot (sounds played, analytics events, ...).
     void AddSection(const std::string& name, std::function<nlohmann::json()> section);
 
+    // Called after every frame, once the frame's sound requests are queued.
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+
     // Runs the configured number of frames.
     void Run();
     void RunFrames(std::int64_t count);
@@ -58,6 +61,7 @@ private:
     HeadlessOptions options_;
     InputScript script_;
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> sections_;
+    std::function<void()> afterFrame_;
     nlohmann::json snapshots_ = nlohmann::json::array();
 };
 
