@@ -61,8 +61,7 @@ void Arpeggio(Track& track, float beat, float beats, const std::string& names, c
     }
 }
 
-Track& AddTrack(Song& song, const std::string& name, const SynthParams& instrument, float gain, float pan,
-                float send) {
+Track& AddTrack(Song& song, const std::string& name, const SynthParams& instrument, float gain, float pan, float send) {
     // Callers hold on to the tracks they add: no reallocation may move them.
     if (song.tracks.empty()) song.tracks.reserve(MAX_TRACKS);
     Track track;
@@ -164,14 +163,14 @@ struct Bar {
 // The level theme's eight bars, then its bridge; every level piece and the
 // outro build on them.
 const Bar LEVEL_BARS[] = {
-    {"D3 F#3 A3 C#4", "D2", "D4 A4 C#5 F#5"},  {"G3 B3 D4 F#4", "G2", "G4 B4 D5 F#5"},
-    {"F#3 A3 B3 D4", "B1", "F#4 B4 D5 A5"},    {"A3 D4 E4", "A1", "E4 A4 C#5 E5"},
-    {"F#3 A3 C#4 E4", "D2", "D4 F#4 A4 E5"},   {"G3 B3 D4 F#4", "G2", "B4 D5 F#5 G5"},
-    {"E3 G3 B3 D4", "E2", "E4 G4 B4 D5"},      {"A3 C#4 E4 G4", "A1", "E4 A4 C#5 G5"},
-    {"E3 G3 B3 D4", "E2", "E4 G4 B4 D5"},      {"G3 B3 D4 F#4", "G2", "G4 B4 D5 F#5"},
-    {"F#3 A3 B3 D4", "B1", "F#4 B4 D5 A5"},    {"F#3 A3 C#4 E4", "F#2", "F#4 A4 C#5 E5"},
-    {"G3 B3 D4 F#4", "G2", "B4 D5 F#5 G5"},    {"F#3 A3 C#4 D4", "F#2", "D4 F#4 A4 C#5"},
-    {"E3 G3 B3 D4", "E2", "E4 G4 B4 D5"},      {"A3 C#4 E4 G4", "A1", "E4 A4 C#5 G5"},
+    {"D3 F#3 A3 C#4", "D2", "D4 A4 C#5 F#5"}, {"G3 B3 D4 F#4", "G2", "G4 B4 D5 F#5"},
+    {"F#3 A3 B3 D4", "B1", "F#4 B4 D5 A5"},   {"A3 D4 E4", "A1", "E4 A4 C#5 E5"},
+    {"F#3 A3 C#4 E4", "D2", "D4 F#4 A4 E5"},  {"G3 B3 D4 F#4", "G2", "B4 D5 F#5 G5"},
+    {"E3 G3 B3 D4", "E2", "E4 G4 B4 D5"},     {"A3 C#4 E4 G4", "A1", "E4 A4 C#5 G5"},
+    {"E3 G3 B3 D4", "E2", "E4 G4 B4 D5"},     {"G3 B3 D4 F#4", "G2", "G4 B4 D5 F#5"},
+    {"F#3 A3 B3 D4", "B1", "F#4 B4 D5 A5"},   {"F#3 A3 C#4 E4", "F#2", "F#4 A4 C#5 E5"},
+    {"G3 B3 D4 F#4", "G2", "B4 D5 F#5 G5"},   {"F#3 A3 C#4 D4", "F#2", "D4 F#4 A4 C#5"},
+    {"E3 G3 B3 D4", "E2", "E4 G4 B4 D5"},     {"A3 C#4 E4 G4", "A1", "E4 A4 C#5 G5"},
 };
 constexpr int LEVEL_THEME_BARS = 24;  // A, A', bridge: a minute at 96 beats a minute
 
@@ -252,9 +251,8 @@ Song LevelsDetails() {
 
 Song LevelSelect() {
     static const Bar MAP_BARS[] = {
-        {"G3 B3 D4 F#4", "G2", ""}, {"F#3 A3 D4", "F#2", ""},     {"E3 G3 B3 D4", "E2", ""},
-        {"A3 C#4 E4", "A1", ""},    {"F#3 A3 B3 D4", "B1", ""},   {"G3 B3 D4 F#4", "G2", ""},
-        {"E3 G3 B3 F#4", "E2", ""}, {"A3 C#4 E4 G4", "A1", ""},
+        {"G3 B3 D4 F#4", "G2", ""}, {"F#3 A3 D4", "F#2", ""},   {"E3 G3 B3 D4", "E2", ""},  {"A3 C#4 E4", "A1", ""},
+        {"F#3 A3 B3 D4", "B1", ""}, {"G3 B3 D4 F#4", "G2", ""}, {"E3 G3 B3 F#4", "E2", ""}, {"A3 C#4 E4 G4", "A1", ""},
     };
     Song song;
     song.tempo = 96.0f;

@@ -65,7 +65,7 @@ float MomentaryLoudness(const float* samples, std::size_t frames, int channels, 
     return ToDecibels(loudest);
 }
 
-float SpectralCentroid(const float* samples, std::size_t frames, int channels, float sampleRate) {
+std::vector<double> PowerSpectrum(const float* samples, std::size_t frames, int channels) {
     const auto ch = static_cast<std::size_t>(std::max(1, channels));
     std::vector<double> power(FFT_SIZE / 2, 0.0);
     std::vector<std::complex<double>> buffer(FFT_SIZE);
@@ -79,13 +79,30 @@ float SpectralCentroid(const float* samples, std::size_t frames, int channels, f
         Fft(buffer);
         for (std::size_t k = 0; k < FFT_SIZE / 2; ++k) power[k] += std::norm(buffer[k]);
     }
+    return power;
+}
+
+float SpectralCentroid(const float* samples, std::size_t frames, int channels, float sampleRate) {
+    const std::vector<double> power = PowerSpectrum(samples, frames, channels);
     double weighted = 0.0;
     double total = 0.0;
-    for (std::size_t k = 1; k < FFT_SIZE / 2; ++k) {
+    for (std::size_t k = 1; k < power.size(); ++k) {
         weighted += power[k] * static_cast<double>(k) * static_cast<double>(sampleRate) / FFT_SIZE;
         total += power[k];
     }
     return total > 0.0 ? static_cast<float>(weighted / total) : 0.0f;
+}
+
+float SpectralFlatness(const float* samples, std::size_t frames, int channels) {
+    const std::vector<double> power = PowerSpectrum(samples, frames, channels);
+    double logSum = 0.0;
+    double sum = 0.0;
+    for (std::size_t k = 1; k < power.size(); ++k) {
+        logSum += std::log(power[k] + 1e-20);
+        sum += power[k];
+    }
+    const auto n = static_cast<double>(power.size() - 1);
+    return sum > 0.0 ? static_cast<float>(std::exp(logSum / n) / (sum / n)) : 0.0f;
 }
 
 }  // namespace Platform

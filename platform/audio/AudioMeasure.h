@@ -4,6 +4,7 @@
 // Samples are interleaved when there is more than one channel.
 
 #include <cstddef>
+#include <vector>
 
 namespace Platform {
 
@@ -18,6 +19,10 @@ float ToDecibels(float linear);
 float MomentaryLoudness(const float* samples, std::size_t frames, int channels, float sampleRate);
 // Hz: the power-weighted mean frequency over 2048-sample Hann windows, the
 // first channel only.
+// The power in each of 1024 bands, summed over 2048-sample Hann windows.
+std::vector<double> PowerSpectrum(const float* samples, std::size_t frames, int channels);
 float SpectralCentroid(const float* samples, std::size_t frames, int channels, float sampleRate);
+// 0 to 1 over the same windows: near 0 for a few clear tones, near 1 for noise.
+float SpectralFlatness(const float* samples, std::size_t frames, int channels);
 
 }  // namespace Platform

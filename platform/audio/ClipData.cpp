@@ -22,15 +22,15 @@ bool ClipData::RenderChunk() {
     rendered_ += count;
     if (complete()) {
         renderer_.reset();
-        scratch_ = {};
+        std::vector<float>().swap(scratch_);
     }
     return true;
 }
 
 void ClipData::Release() {
     renderer_.reset();
-    samples_ = {};
-    scratch_ = {};
+    std::vector<std::int16_t>().swap(samples_);
+    std::vector<float>().swap(scratch_);
     rendered_ = 0;
 }
 

@@ -39,8 +39,7 @@ std::string ReadLayer(const nlohmann::json& j, Synth::SoundLayer& out) {
     return Synth::ReadSynthParams(settings, out.params);
 }
 
-std::string ReadEffect(const nlohmann::json& j, const std::map<std::string, float>& kinds,
-                       Synth::SoundEffect& out) {
+std::string ReadEffect(const nlohmann::json& j, const std::map<std::string, float>& kinds, Synth::SoundEffect& out) {
     if (!j.is_object()) return "a sound is an object";
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();

@@ -24,9 +24,7 @@ std::uint32_t Get32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t Get16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 }  // namespace
 
@@ -74,7 +72,8 @@ void WavWriter::Write(const float* interleaved, std::size_t frames) {
     for (std::size_t i = 0; i < count; ++i) {
         const float v = interleaved[i];
         if (format_ == WavFormat::Pcm16) {
-            Put16(out_, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
+            Put16(out_, static_cast<std::uint16_t>(
+                            static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f))));
         } else {
             std::uint32_t bits = 0;
             std::memcpy(&bits, &v, sizeof bits);
@@ -107,7 +106,8 @@ std::string ReadWav(const std::filesystem::path& file, WavData& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot read " + file.string();
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return file.string() + ": not a WAV file";
     }
     int format = 0;

@@ -20,7 +20,8 @@ float Round(float v, float step) { return std::round(v / step) * step; }
 
 }  // namespace
 
-std::string ExportSounds(const Platform::AudioClipLibrary& clips, const std::filesystem::path& dir, std::ostream& report) {
+std::string ExportSounds(const Platform::AudioClipLibrary& clips, const std::filesystem::path& dir,
+                         std::ostream& report) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) return "cannot make " + dir.string() + ": " + ec.message();
@@ -47,6 +48,7 @@ std::string ExportSounds(const Platform::AudioClipLibrary& clips, const std::fil
             {"loudnessDb", Round(Platform::MomentaryLoudness(samples.data(), frames, info.channels, rate), 0.1f)},
             {"rmsDb", Round(Platform::ToDecibels(Platform::Rms(samples.data(), count)), 0.1f)},
             {"centroidHz", std::round(Platform::SpectralCentroid(samples.data(), frames, info.channels, rate))},
+            {"flatness", Round(Platform::SpectralFlatness(samples.data(), frames, info.channels), 0.001f)},
             {"bytes", data.bytes()},
             {"renderMs", Round(static_cast<float>(ms), 0.1f)}};
         report << line.dump() << "\n";

@@ -15,6 +15,7 @@ class AudioClipLibrary;
 namespace Sim {
 
 // "" or the first file that could not be written.
-std::string ExportSounds(const Platform::AudioClipLibrary& clips, const std::filesystem::path& dir, std::ostream& report);
+std::string ExportSounds(const Platform::AudioClipLibrary& clips, const std::filesystem::path& dir,
+                         std::ostream& report);
 
 }  // namespace Sim

@@ -27,8 +27,8 @@ struct Track {
     // Frequency and sustain come from each note; the rest shapes the tone.
     SynthParams instrument;
     float gain = 1.0f;
-    float pan = 0.0f;  // -1 left to 1 right
-    float send = 0.0f; // share into the echo and reverb
+    float pan = 0.0f;   // -1 left to 1 right
+    float send = 0.0f;  // share into the echo and reverb
     std::vector<Note> notes;
 };
 
@@ -36,9 +36,9 @@ struct Song {
     float tempo = 90.0f;  // beats per minute
     float beats = 64.0f;  // length
     bool loop = true;
-    float tail = 0.0f;       // seconds after the last beat, songs that do not loop
-    float fadeOut = 0.0f;    // seconds of fade at the very end, songs that do not loop
-    float echoBeats = 0.75f; // echo time
+    float tail = 0.0f;        // seconds after the last beat, songs that do not loop
+    float fadeOut = 0.0f;     // seconds of fade at the very end, songs that do not loop
+    float echoBeats = 0.75f;  // echo time
     float echoFeedback = 0.35f;
     float echoMix = 0.3f;
     float reverbMix = 0.3f;

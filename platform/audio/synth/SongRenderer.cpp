@@ -32,7 +32,8 @@ void SongRenderer::BuildEvents() {
     float ring = RING_SECONDS;
     for (const Track& track : song_->tracks) {
         for (const Note& note : track.notes) {
-            ring = std::max(ring, static_cast<float>(static_cast<double>(note.beats) * spb) + track.instrument.decay + RING_SECONDS);
+            ring = std::max(ring, static_cast<float>(static_cast<double>(note.beats) * spb) + track.instrument.decay +
+                                      RING_SECONDS);
         }
     }
     const std::int64_t loopFrames = ToFrames(static_cast<double>(song_->beats) * spb, sampleRate_);
@@ -49,8 +50,7 @@ void SongRenderer::BuildEvents() {
             }
         }
     }
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const Event& a, const Event& b) { return a.start < b.start; });
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.start < b.start; });
     position_ = -warmUpFrames_;
 }
 

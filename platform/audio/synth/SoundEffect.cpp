@@ -18,7 +18,8 @@ namespace {
 
 void AddLayer(const SoundLayer& layer, std::uint32_t seed, float sampleRate, std::vector<float>& out) {
     SynthVoice voice(layer.params, sampleRate, seed);
-    auto at = static_cast<std::size_t>(std::llround(static_cast<double>(layer.delay) * static_cast<double>(sampleRate)));
+    auto at =
+        static_cast<std::size_t>(std::llround(static_cast<double>(layer.delay) * static_cast<double>(sampleRate)));
     for (; at < out.size() && !voice.done(); ++at) out[at] += voice.Next();
 }
 

@@ -93,7 +93,8 @@ std::string ReadSynthParams(const nlohmann::json& j, SynthParams& out) {
         if (field == fields.end()) return "unknown synthesizer setting '" + it.key() + "'";
         if (!it.value().is_number()) return it.key() + ": expected a number, got " + it.value().dump();
         const double value = it.value().get<double>();
-        if (!std::isfinite(value) || value < static_cast<double>(field->min) || value > static_cast<double>(field->max)) {
+        if (!std::isfinite(value) || value < static_cast<double>(field->min) ||
+            value > static_cast<double>(field->max)) {
             return it.key() + ": " + it.value().dump() + " is outside " + nlohmann::json(field->min).dump() + " to " +
                    nlohmann::json(field->max).dump();
         }
