@@ -1,6 +1,7 @@
 #include "game/audio/GameSounds.h"
 
 #include "game/audio/Themes.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 
 namespace Plenara {

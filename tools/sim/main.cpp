@@ -6,6 +6,7 @@
 #include "game/GameComponents.h"
 #include "game/level/Game.h"
 #include "game/level/LevelSolver.h"
+#include "platform/audio/Audio.h"
 #include "platform/backends/headless/AudioCapture.h"
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"

@@ -1,5 +1,6 @@
 #include "platform/backends/headless/AudioCapture.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 

@@ -6,6 +6,7 @@
 #include "game/GameComponents.h"
 #include "game/anim/Easing.h"
 #include "game/audio/AudioManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioMeasure.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
@@ -95,9 +96,8 @@ TEST_F(SoundOutputTest, ThreeSecondFadeInFollowsItsCurve) {
         }
         const auto clipRms = static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
         const float expected = clipRms * theme->volume * Plenara::Easing::Cubic::InOut(t / 3.0f);
-        const float measured =
-            HeardRms(static_cast<std::size_t>((t - window / 2) * Mixer::SAMPLE_RATE),
-                     static_cast<std::size_t>(window * Mixer::SAMPLE_RATE));
+        const float measured = HeardRms(static_cast<std::size_t>((t - window / 2) * Mixer::SAMPLE_RATE),
+                                        static_cast<std::size_t>(window * Mixer::SAMPLE_RATE));
         EXPECT_NEAR(measured, expected, expected * 0.12f);
     }
 }
@@ -185,9 +185,9 @@ TEST_F(GameClipsTest, EachEffectFitsItsKind) {
         float maxFlatness;  // tonal kinds have clear pitches
     };
     const std::map<std::string, Fit> fits = {
-        {"footstep", {0.08f, 0.2f, 150.0f, 1500.0f, 1.0f}},  {"impact", {0.1f, 0.4f, 80.0f, 1500.0f, 1.0f}},
-        {"world", {0.2f, 0.8f, 100.0f, 3000.0f, 1.0f}},      {"ui", {0.08f, 0.8f, 400.0f, 3000.0f, 0.2f}},
-        {"chime", {0.5f, 1.6f, 700.0f, 4000.0f, 0.05f}},     {"transition", {0.5f, 2.0f, 200.0f, 3000.0f, 1.0f}},
+        {"footstep", {0.08f, 0.2f, 150.0f, 1500.0f, 1.0f}}, {"impact", {0.1f, 0.4f, 80.0f, 1500.0f, 1.0f}},
+        {"world", {0.2f, 0.8f, 100.0f, 3000.0f, 1.0f}},     {"ui", {0.08f, 0.8f, 400.0f, 3000.0f, 0.2f}},
+        {"chime", {0.5f, 1.6f, 700.0f, 4000.0f, 0.05f}},    {"transition", {0.5f, 2.0f, 200.0f, 3000.0f, 1.0f}},
         {"fanfare", {1.0f, 2.0f, 700.0f, 4000.0f, 0.05f}},
     };
     std::map<std::string, float> loudest;

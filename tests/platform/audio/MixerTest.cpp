@@ -45,7 +45,8 @@ ClipInfo Clip(const std::string& name, std::int64_t frames, std::function<float(
 
 // Frame index / count: a slope whose value says where the playhead is.
 ClipInfo Ramp(std::int64_t frames) {
-    return Clip("ramp", frames, [frames](std::int64_t i) { return static_cast<float>(i) / static_cast<float>(frames); });
+    return Clip("ramp", frames,
+                [frames](std::int64_t i) { return static_cast<float>(i) / static_cast<float>(frames); });
 }
 
 ClipInfo Constant(const std::string& name, std::int64_t frames, float value) {
@@ -119,7 +120,9 @@ TEST_F(MixerTest, PausedSourceResumesWhereItStopped) {
 }
 
 TEST_F(MixerTest, MuteIsDigitalSilenceWithinABlockAndComesBack) {
-    Mixer mixer({Clip("tone", 48000, [](std::int64_t i) { return 0.5f * static_cast<float>(std::sin(0.03 * static_cast<double>(i))); })});
+    Mixer mixer({Clip("tone", 48000, [](std::int64_t i) {
+        return 0.5f * static_cast<float>(std::sin(0.03 * static_cast<double>(i)));
+    })});
     State(mixer, 0, 1.0f, 1.0f, true);
     Send(mixer, MixerCommand::Type::Play);
     Pull(mixer, 1024);
@@ -204,10 +207,12 @@ TEST_F(MixerTest, OneShotsOverOneSourceGiveWayOldestFirst) {
 }
 
 TEST_F(MixerTest, IdleMusicGivesItsMemoryBackAndRendersTheSameAgain) {
-    ClipInfo music = Clip("music", 96000, [](std::int64_t i) { return static_cast<float>(std::sin(0.01 * static_cast<double>(i))) * 0.5f; }, 24000, 2);
+    ClipInfo music = Clip(
+        "music", 96000,
+        [](std::int64_t i) { return static_cast<float>(std::sin(0.01 * static_cast<double>(i))) * 0.5f; }, 24000, 2);
     music.keepWhenIdle = false;
     Mixer mixer({Constant("effect", 4800, 0.1f), music});
-    EXPECT_TRUE(mixer.RenderAhead(1));  // one slice, more to do
+    EXPECT_TRUE(mixer.RenderAhead(1));     // one slice, more to do
     EXPECT_FALSE(mixer.RenderAhead(100));  // the effects are done; music waits to be played
     EXPECT_TRUE(mixer.clip(0).complete());
     EXPECT_EQ(mixer.clip(1).rendered(), 0);

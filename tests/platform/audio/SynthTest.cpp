@@ -92,7 +92,7 @@ TEST(SynthVoiceTest, PitchMovesBySlideArpeggioVibratoAndRepeat) {
     vibrato.vibratoDepth = 2.0f;
     vibrato.vibratoRate = 2.0f;
     const std::vector<float> wobble = Render(vibrato);
-    EXPECT_GT(Frequency(wobble, 0.1f, 0.15f), 440.0f * 1.08f);  // near the top of the swing
+    EXPECT_GT(Frequency(wobble, 0.1f, 0.15f), 440.0f * 1.08f);   // near the top of the swing
     EXPECT_LT(Frequency(wobble, 0.35f, 0.40f), 440.0f / 1.08f);  // near the bottom
 
     SynthParams repeat = Tone(Wave::Sine, 440.0f, 1.0f);
@@ -248,7 +248,10 @@ TEST(SoundFileTest, RefusesWhatItCannotPlayAndSaysWhy) {
         EXPECT_TRUE(out.empty());
     }
     std::vector<SoundEffect> out;
-    ASSERT_EQ(ParseSounds(sounds(R"({"clip": "a", "kind": "tick", "seed": 4, "layers": [{"wave": "sine", "delay": 0.1}]})"), out), "");
+    ASSERT_EQ(
+        ParseSounds(sounds(R"({"clip": "a", "kind": "tick", "seed": 4, "layers": [{"wave": "sine", "delay": 0.1}]})"),
+                    out),
+        "");
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].loudness, -20.0f);
     EXPECT_EQ(out[0].seed, 4u);
