@@ -133,6 +133,7 @@ void Audio::Send(AudioSource& source, MixerCommand::Type type, const AudioClip& 
     c.source = source.mixerId_;
     c.clip = clips_.IdOf(clip.name);
     c.volume = volumeScale;
+    c.length = clip.length;
     Push(c);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A piece of sound by name. Scene data refers to clips by name, optionally
-// with their length:
-//   "footstep-1"                           the library's default length
-//   {"name": "footstep-1", "length": 0.3}  a length in seconds
+// with a length:
+//   "footstep-1"                           the clip as the library makes it
+//   {"name": "footstep-1", "length": 0.3}  at most this many seconds of it
 //   null                                   no clip
+// A clip the library does not make is silent, and lasts the length given.
 // The engine's AudioClipLibrary turns such a reference into the clip that is
 // played. The clip stays a small value: copies are cheap, and sample data,
 // once there is any, is meant to be shared between the copies.

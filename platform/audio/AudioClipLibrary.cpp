@@ -39,7 +39,9 @@ AudioClip AudioClipLibrary::Resolve(const AudioClip& reference) const {
     if (reference.empty()) return {};
     AudioClip clip = reference;
     if (const int id = IdOf(clip.name); id >= 0) {
-        clip.length = clips_[static_cast<std::size_t>(id)].Length();
+        const float real = clips_[static_cast<std::size_t>(id)].Length();
+        const bool trimmed = std::isfinite(clip.length) && clip.length > 0.0f && clip.length < real;
+        if (!trimmed) clip.length = real;
         return clip;
     }
     // Every playable clip has a length, so every play ends or loops.

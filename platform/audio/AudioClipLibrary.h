@@ -5,10 +5,11 @@
 //
 // Clips the library knows are made by code: sound effects from the
 // synthesizer's parameter sets (a sound file, see docs/sounds.md) and music
-// from songs for the sequencer. A known clip has its real length, whatever
-// the reference says. An unknown name gives a silent clip of the length
-// asked for, or of DEFAULT_LENGTH: playback, timing and the play log work
-// the same, only nothing is heard.
+// from songs for the sequencer. A known clip has its real length, or the
+// length the reference gives if that is shorter (the clip is played only that
+// far). An unknown name gives a silent clip of the length asked for, or of
+// DEFAULT_LENGTH: playback, timing and the play log work the same, only
+// nothing is heard.
 //
 // The library only describes clips; their samples are rendered on the audio
 // side (ClipData), so knowing a theme costs the main thread nothing.

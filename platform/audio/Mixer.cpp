@@ -33,7 +33,7 @@ void Mixer::StopVoices(std::uint16_t source, bool mainOnly) {
     }
 }
 
-void Mixer::StartVoice(std::uint16_t source, std::int32_t clip, bool main, float scale) {
+void Mixer::StartVoice(std::uint16_t source, std::int32_t clip, bool main, float scale, float length) {
     if (clip < 0 || static_cast<std::size_t>(clip) >= clips_.size()) return;
     if (!main) {
         // Past the limit the oldest one-shot of the source gives way.
@@ -52,6 +52,12 @@ void Mixer::StartVoice(std::uint16_t source, std::int32_t clip, bool main, float
     v.clip = clip;
     v.main = main;
     v.scale = Clamp01(scale);
+    const ClipData& data = *clips_[static_cast<std::size_t>(clip)];
+    v.end = data.frames();
+    if (length > 0.0f) {
+        const auto trimmed = static_cast<std::int64_t>(static_cast<double>(length) * data.info().sampleRate);
+        v.end = std::clamp<std::int64_t>(trimmed, 1, data.frames());
+    }
     v.gain = TargetGain(v);
     voices_.push_back(v);
 }
@@ -70,10 +76,10 @@ void Mixer::Apply(const MixerCommand& c) {
         case MixerCommand::Type::Play:
             StopVoices(c.source, true);
             SourceAt(c.source).paused = false;
-            StartVoice(c.source, c.clip, true, 1.0f);
+            StartVoice(c.source, c.clip, true, 1.0f, c.length);
             return;
         case MixerCommand::Type::OneShot:
-            StartVoice(c.source, c.clip, false, c.volume);
+            StartVoice(c.source, c.clip, false, c.volume, c.length);
             return;
         case MixerCommand::Type::Pause:
             SourceAt(c.source).paused = true;
@@ -110,7 +116,7 @@ bool Mixer::MixVoice(Voice& v, float* mix, int frames) {
     const float target = TargetGain(v);
     ClipData& clip = *clips_[static_cast<std::size_t>(v.clip)];
     const double step = static_cast<double>(std::max(0.0f, s.pitch)) * clip.info().sampleRate / SAMPLE_RATE;
-    const std::int64_t length = clip.frames();
+    const std::int64_t length = v.end;
     const bool loop = v.main && s.loop;
     if (v.gain == 0.0f && target == 0.0f) {
         // Silent: a stopped voice goes, a paused one holds still, and one at

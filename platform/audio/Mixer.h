@@ -70,13 +70,14 @@ private:
         bool main = false;
         bool stopping = false;
         double position = 0.0;
+        std::int64_t end = 0;  // the clip's length, or where a trimmed play stops
         float scale = 1.0f;
         float gain = 0.0f;  // where the last block's ramp ended
     };
 
     void Apply(const MixerCommand& c);
     Source& SourceAt(std::uint16_t id);
-    void StartVoice(std::uint16_t source, std::int32_t clip, bool main, float scale);
+    void StartVoice(std::uint16_t source, std::int32_t clip, bool main, float scale, float length);
     void StopVoices(std::uint16_t source, bool mainOnly);
     float TargetGain(const Voice& v) const;
     void MixBlock(float* out, int frames);

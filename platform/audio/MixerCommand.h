@@ -28,6 +28,8 @@ struct MixerCommand {
     std::int32_t clip = -1;
     float volume = 1.0f;
     float pitch = 1.0f;
+    // Play and OneShot: seconds of the clip to play (0: all of it).
+    float length = 0.0f;
 };
 
 }  // namespace Platform

@@ -182,6 +182,20 @@ TEST_F(MixerTest, PitchResamplesAndLoopsWrap) {
     }
 }
 
+TEST_F(MixerTest, ATrimmedPlayStopsAtItsLength) {
+    Mixer mixer({Constant("dc", 48000, 0.5f)});
+    State(mixer, 0, 1.0f);
+    MixerCommand play;
+    play.type = MixerCommand::Type::OneShot;
+    play.clip = 0;
+    play.length = 0.1f;  // of a one-second clip
+    ASSERT_TRUE(mixer.Push(play));
+    const std::vector<float> out = Pull(mixer, 9600);
+    EXPECT_NEAR(out[2 * 4700], 0.5f, 1e-3f);
+    EXPECT_EQ(out[2 * 4900], 0.0f);
+    EXPECT_EQ(mixer.voiceCount(), 0u);
+}
+
 TEST_F(MixerTest, GroupVolumesAndMutedSourcesScaleWhatIsHeard) {
     Mixer mixer({Constant("dc", 48000, 0.5f)});
     MixerCommand group;
