@@ -11,9 +11,12 @@ ScreenRect UIElement::GetScreenRect() const {
     const Input& input = engine().input();
     ScreenRect parentRect{{0.0f, 0.0f},
                           {static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())}};
-    const Transform* parent = transform().parent();
-    if (parent) {
-        if (const auto* element = parent->gameObject().GetComponent<UIElement>()) parentRect = element->GetScreenRect();
+    // The nearest element above places this one; objects without an element in between pass it on.
+    for (const Transform* up = transform().parent(); up; up = up->parent()) {
+        if (const auto* element = up->gameObject().GetComponent<UIElement>()) {
+            parentRect = element->GetScreenRect();
+            break;
+        }
     }
     const Canvas* c = canvas();
     return RectIn(parentRect, c ? c->ScaleFactor() : 1.0f);

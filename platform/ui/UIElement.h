@@ -1,7 +1,7 @@
 #pragma once
 // A rectangle of the user interface. Its anchors are fractions of a
-// reference rectangle: the parent element's, the screen's when the parent is
-// no element, or the screen's safe area when `fitSafeArea` is set. Its
+// reference rectangle: the nearest element's above it, the screen's when
+// there is none, or the screen's safe area when `fitSafeArea` is set. Its
 // offset and size are in canvas units (Canvas.h); the pivot is the point of
 // the rectangle that the offset places. On its own it draws nothing: it
 // groups and places the elements under it.

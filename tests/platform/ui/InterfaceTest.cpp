@@ -288,6 +288,22 @@ TEST(InterfaceDrawing, ShowsOnlyActiveElementsOfEnabledCanvasesAndCutsPicturesIn
     canvas->SetEnabled(false);
     g.Clear();
     EXPECT_EQ(engine.ui().BuildGeometry(g), 0u);
+    canvas->SetEnabled(true);
+
+    // Drawn where hit tests look: an element under a plain object is placed by the element above that.
+    picture->gameObject().SetActive(false);
+    panel->anchorMin = panel->anchorMax = {0.0f, 0.0f};
+    panel->pivot = {0.0f, 0.0f};
+    GameObject* group = engine.CreateObject("Group", &panel->transform());
+    auto* chip = engine.CreateObject("Chip", &group->transform())->AddComponent<Image>();
+    chip->anchorMin = chip->anchorMax = {1.0f, 1.0f};
+    chip->sizeDelta = {10.0f, 10.0f};
+    g.Clear();
+    ASSERT_EQ(engine.ui().BuildGeometry(g), 2u);
+    Vector2 drawn{0.0f};
+    for (std::size_t i = 4; i < 8; ++i) drawn += Vector2(g.vertices()[i].position) * 0.25f;
+    EXPECT_EQ(chip->GetScreenRect().center(), Vector2(50.0f, 50.0f));  // the panel's corner at half scale
+    EXPECT_EQ(drawn, chip->GetScreenRect().center());
 }
 
 }  // namespace
