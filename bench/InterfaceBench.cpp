@@ -5,9 +5,10 @@
 // new touch beside the buttons, which tries every one) and the layout and
 // shape quads of every canvas, ready for the GPU. The GL calls themselves
 // are two (a buffer upload and one draw) and are timed with the frame in
-// RenderBench.
+// RenderBench. The font's one-off bake is timed apart.
 
 #include "game/GameComponents.h"
+#include "game/art/InterfaceArt.h"
 #include "game/hud/UI.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ShapeGeometry.h"
@@ -82,8 +83,21 @@ void BM_InterfaceFrame(benchmark::State& state) {
     }
     state.counters["quads"] = static_cast<double>(geometry.quadCount());
     state.counters["buttons"] = static_cast<double>(ui.router().buttons().size());
+    state.counters["atlasHeight"] = static_cast<double>(ui.fonts().atlas().height);
 }
 
 }  // namespace
 
+// Baking the game's font as the first text of a level does.
+void BM_BakeInterfaceFont(benchmark::State& state) {
+    for (auto _ : state) {
+        Platform::FontLibrary fonts;
+        fonts.searchPaths = {PLENARA_FONT_DIR};
+        fonts.Define("Interface", Plenara::INTERFACE_FONT_FILE, Plenara::INTERFACE_GLYPHS);
+        benchmark::DoNotOptimize(fonts.Get("Interface"));
+        state.counters["atlasHeight"] = static_cast<double>(fonts.atlas().height);
+    }
+}
+
+BENCHMARK(BM_BakeInterfaceFont)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InterfaceFrame)->Args({540, 960, 1})->Args({1170, 2532, 3})->Unit(benchmark::kMicrosecond);
