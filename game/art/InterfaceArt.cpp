@@ -89,10 +89,11 @@ Icon EyeIcon() {
     return icon;
 }
 
-// The free camera switched on: the eye wide open on a lit face.
+// The free camera switched on: the eye wide open on a lit face. The face
+// reaches past the picture's square, over the button around it.
 Icon EyeOnIcon() {
     Icon icon;
-    icon.discs.push_back({{0.0f, 0.0f}, 1.0f, 0.35f});
+    icon.discs.push_back({{0.0f, 0.0f}, 1.6f, 0.3f});  // past the picture: the whole button face lights
     EyeOutline(icon);
     icon.discs.push_back({{0.0f, 0.0f}, 0.3f, 1.0f});
     return icon;
