@@ -23,6 +23,7 @@ const char* const USAGE = R"(usage: plenara [options]
   --frames N          quit after N frames
   --quit-after SECS   quit after SECS seconds
   --content DIR       content folder (default: the source tree's content/)
+  --no-sound          leave the audio device alone
 )";
 
 struct Args {
@@ -48,6 +49,10 @@ std::string Parse(int argc, char** argv, Args& args) {
         }
         if (flag == "--no-vsync") {
             args.loop.window.vsync = false;
+            continue;
+        }
+        if (flag == "--no-sound") {
+            args.loop.sound = false;
             continue;
         }
         if (i + 1 >= argc) return flag + " needs a value";
@@ -118,6 +123,7 @@ int main(int argc, char** argv) {
         std::cerr << "plenara: " << err << "\n";
         return 2;
     }
+    loop.PrepareSound(engine);
     if (std::string err = engine.scenes().LoadSceneNow(args.scene); !err.empty()) {
         std::cerr << "plenara: " << err << "\n";
         return 2;

@@ -1,5 +1,7 @@
 #include "platform/backends/desktop/DesktopLoop.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/backends/desktop/SdlAudioOutput.h"
 #include "platform/backends/desktop/SdlInput.h"
 #include "platform/backends/gles3/GlesApi.h"
 #include "platform/backends/gles3/GlesRenderer.h"
@@ -29,7 +31,27 @@ std::string DesktopLoop::Open(const LoopOptions& options) {
     return window_ ? std::string() : error;
 }
 
+void DesktopLoop::PrepareSound(Engine& engine) {
+    if (options_.sound) engine.audio().OpenMixer();
+}
+
+namespace {
+
+// After the first frame is shown, so opening a device never delays it.
+void StartSound(Engine& engine, SdlAudioOutput& output) {
+    Mixer* mixer = engine.audio().mixer();
+    if (!mixer) return;
+    if (std::string err = output.Open(*mixer); !err.empty()) {
+        engine.log().Info("No sound: " + err + "; the game plays silent");
+        engine.audio().CloseMixer();
+    }
+}
+
+}  // namespace
+
 long long DesktopLoop::Run(Engine& engine) {
+    // Closed when the loop ends, before the engine (and its mixer) goes.
+    SdlAudioOutput sound;
     Gles::Api gl;
     if (std::string missing = gl.Load(&SdlWindow::GetProcAddress); !missing.empty()) {
         engine.log().Error("The GL context lacks " + missing);
@@ -73,7 +95,7 @@ long long DesktopLoop::Run(Engine& engine) {
         engine.Frame(delta);
         renderer.Render(engine, width, height, 0);
         window_->Swap();
-        ++frames;
+        if (++frames == 1) StartSound(engine, sound);
 
         if (engine.application().quitRequested) running = false;
         if (options_.frames > 0 && frames >= options_.frames) running = false;

@@ -21,12 +21,16 @@ struct LoopOptions {
     double quitAfterSeconds = 0.0;
     // Frames per second when neither vsync nor the game sets a rate.
     int fallbackFrameRate = 60;
+    bool sound = true;
 };
 
 class DesktopLoop {
 public:
     // Opens the window; "" or why it cannot.
     std::string Open(const LoopOptions& options);
+    // Opens the engine's mixer so the first scene's sounds queue up; the
+    // device itself opens once the first frame is on screen.
+    void PrepareSound(Engine& engine);
     // Runs until the window closes, the game quits or a limit is reached.
     // Returns the number of frames run.
     long long Run(Engine& engine);
