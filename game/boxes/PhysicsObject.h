@@ -6,6 +6,7 @@
 // Its motion is two tasks that never run together: the slide (move task) and
 // the gravity routine (gravity task), which also covers the stairs rides.
 
+#include "game/level/LevelSnapshot.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
 #include "platform/core/ComponentRegistry.h"
@@ -80,6 +81,9 @@ public:
     Platform::Task AnimateUndo() override;
     // Appends the current position to the newest record's path.
     void RecordMovementPath();
+    BoxState CurrentState() const;
+    // Puts the box at rest in a state, its undo stack holding only that.
+    void Restore(const BoxState& state);
 
     // --- read access -------------------------------------------------------------
     const Platform::Vector3& gravity() const { return gravity_; }

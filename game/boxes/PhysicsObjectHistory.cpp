@@ -17,6 +17,20 @@ void PhysicsObject::StoreUndo() {
     AddUndoStep({transform().position(), transform().rotation(), enabledForPlay, NewMovementPath()});
 }
 
+BoxState PhysicsObject::CurrentState() const {
+    return {transform().position(), transform().rotation(), enabledForPlay};
+}
+
+void PhysicsObject::Restore(const BoxState& state) {
+    StopMove();
+    SetEnabled(state.inPlay);
+    transform().SetPositionAndRotation(state.position, state.rotation);
+    ResetModel();
+    UpdateGravityDirection();
+    undoList.clear();
+    StoreUndo();
+}
+
 void PhysicsObject::RecordMovementPath() {
     if (undoList.empty() || !undoList.back().movementPath) return;
     undoList.back().movementPath->push_back(transform().position());

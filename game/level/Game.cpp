@@ -4,6 +4,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/hud/UI.h"
+#include "game/level/LevelFile.h"
 #include "game/map/LevelSelectionController.h"
 #include "game/pieces/Piece.h"
 #include "game/walk/Character.h"
@@ -158,7 +159,7 @@ void Game::DiscardNewestRecords() {
     DiscardNewestStep();
 }
 
-void Game::WaitForStepToComplete() { StartCoroutine(WaitForStepToCompleteTask()); }
+void Game::WaitForStepToComplete() { stepCompleteTask = StartCoroutine(WaitForStepToCompleteTask()); }
 
 Task Game::WaitForStepToCompleteTask() {
     waitingForStepToComplete_ = true;
@@ -207,6 +208,32 @@ int Game::SettleEntry(int frameLimit) {
         engine().Frame(step);
     }
     return disableInput ? -1 : frameLimit;
+}
+
+LevelSnapshot Game::TakeSnapshot() const {
+    LevelSnapshot snapshot;
+    if (character_) snapshot.creature = character_->CurrentState();
+    snapshot.boxes.reserve(physicsObjects_.size());
+    for (const PhysicsObject* box : physicsObjects_) snapshot.boxes.push_back(box->CurrentState());
+    snapshot.cameraTarget = cameraRotationHorizontalTarget;
+    return snapshot;
+}
+
+void Game::RestoreSnapshot(const LevelSnapshot& snapshot) {
+    if (!character_ || snapshot.boxes.size() != physicsObjects_.size()) return;
+    undoTask.Stop();
+    undoTask.Reset();
+    stepCompleteTask.Stop();
+    waitingForStepToComplete_ = false;
+    storedSwipe_ = Swipe::none;
+    // The creature first: the boxes take their gravity from it.
+    character_->Restore(snapshot.creature);
+    for (std::size_t i = 0; i < physicsObjects_.size(); ++i) physicsObjects_[i]->Restore(snapshot.boxes[i]);
+    cameraRotationTask.Stop();
+    cameraRotationHorizontalTarget = cameraRotationHorizontal = snapshot.cameraTarget;
+    cameraRotationVertical = 0.0f;
+    ResetUndoSteps({snapshot.cameraTarget});
+    engine().StateRestored();
 }
 
 Task Game::WaitForPhysicsObjectsToBeReady() {

@@ -5,11 +5,13 @@
 // frame and ends the attempt (passed, left for the map, restarted).
 
 #include "game/Layers.h"
+#include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
 #include "platform/core/ComponentRegistry.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ class Camera;
 namespace Plenara {
 
 class Character;
+struct LevelDescription;
 class PhysicsObject;
 class UI;
 
@@ -79,6 +82,13 @@ public:
     // The fixed frame time of the player's frame rate.
     float FrameStep() const;
 
+    // --- snapshots ---------------------------------------------------------------
+    // The level's state as the next step would read it; take it while idle.
+    LevelSnapshot TakeSnapshot() const;
+    // Puts the level at rest in a snapshot of this level: every motion stops,
+    // the undo stacks hold only the snapshot, the camera stands at its turn.
+    void RestoreSnapshot(const LevelSnapshot& snapshot);
+
     // --- the end of the attempt ------------------------------------------------
     void LevelPassed();
     void AnimateToLevelSelection(float time = 5.0f);
@@ -90,6 +100,12 @@ public:
     void SetCameraDistancePerLevel() { cameraDistance = GetCameraDistanceForLevel(); }
     void RotateCamera(float degrees, bool playAudio = true);
     void ToggleFreeformCamera();
+
+    // --- the level it plays ------------------------------------------------------
+    // The description the level was built from (nullptr for a scene made otherwise).
+    const LevelDescription* level() const { return level_.get(); }
+    std::shared_ptr<const LevelDescription> sharedLevel() const { return level_; }
+    void SetLevel(std::shared_ptr<const LevelDescription> level) { level_ = std::move(level); }
 
     // --- read access -----------------------------------------------------------
     Character* character() const { return character_; }
@@ -171,11 +187,13 @@ private:
     Platform::TaskHandle animateInTask;
     Platform::TaskHandle cameraRotationTask;
     Platform::TaskHandle undoTask;
+    Platform::TaskHandle stepCompleteTask;
     Platform::TaskHandle detectSwipeTask;
     Platform::TaskHandle detectRotateTask;
     Platform::TaskHandle freeformCameraTask;
     std::vector<PhysicsObject*> physicsObjects_;
     LevelBounds bounds_;
+    std::shared_ptr<const LevelDescription> level_;
     Swipe storedSwipe_ = Swipe::none;
 };
 

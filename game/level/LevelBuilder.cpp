@@ -46,7 +46,7 @@ public:
 
     const BuiltLevel& Build() {
         GameObject* game = engine_.CreateObject("Game");
-        game->AddComponent<Game>();
+        game->AddComponent<Game>()->SetLevel(std::make_shared<const LevelDescription>(level_));
         // Keys are the level's own input, as its touches are, so a scripted
         // desk session replays headless exactly as the window plays it.
         game->AddComponent<KeyboardControls>();

@@ -96,6 +96,8 @@ private:
         if (word == "edge") return Edge(w);
         if (word == "stairs") return StairsLine(w);
         if (word == "deco") return Deco(w);
+        if (word == "par") return Par(w);
+        if (word == "needs") return Needs(w);
         // Rows start with a block or an empty cell; a word that does not is a typo.
         if (inLayer_ && (word[0] == '#' || word[0] == '.' || text[0] == ' ' || IsRowWord(word))) return Row(text);
         return "unknown word '" + word + "'";
@@ -192,6 +194,28 @@ private:
         err = SetOnce(out_.start, face, "start");
         out_.startFacing = *facing;
         return err;
+    }
+
+    std::string Par(const std::vector<std::string>& w) {
+        if (w.size() != 2) return "expected 'par N'";
+        if (out_.parLine != 0) return "par given twice (first on line " + std::to_string(out_.parLine) + ")";
+        int par = 0;
+        if (!ReadInt(w[1], par) || par < 1) return "par '" + w[1] + "' is not a swipe count (1 or more)";
+        out_.par = par;
+        out_.parLine = line_;
+        return {};
+    }
+
+    std::string Needs(const std::vector<std::string>& w) {
+        if (w.size() != 2) return "expected 'needs box' or 'needs flip'";
+        if (w[1] == "box") {
+            out_.needsBox = true;
+        } else if (w[1] == "flip") {
+            out_.needsFlip = true;
+        } else {
+            return "unknown mechanic '" + w[1] + "' (use box or flip)";
+        }
+        return {};
     }
 
     template <typename Apply>

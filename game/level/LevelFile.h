@@ -80,6 +80,12 @@ struct LevelDescription {
     std::vector<FaceMark> noFace;
     std::vector<EdgeOverride> edges;
     std::vector<Decoration> decorations;
+    // The fewest swipes that pass the level (0: not given), and its line.
+    int par = 0;
+    int parLine = 0;
+    // The mechanics the level's idea rests on: without them it cannot be passed.
+    bool needsBox = false;
+    bool needsFlip = false;
 
     bool IsSolid(const Cell& c) const;  // a block or a stairs block; boxes move, so they are not
     std::optional<CellKind> KindAt(const Cell& c) const;

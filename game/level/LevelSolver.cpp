@@ -1,98 +1,99 @@
 #include "game/level/LevelSolver.h"
 
-#include "game/boxes/PhysicsObject.h"
 #include "game/level/Game.h"
-#include "game/walk/Character.h"
-#include "platform/core/Engine.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <chrono>
+#include <cstdint>
+#include <unordered_set>
 
 namespace Plenara {
 
 namespace {
 
-std::string Cell(const Platform::Vector3& v) {
+struct Node {
+    LevelSnapshot snapshot;
+    std::size_t parent = 0;
+    Swipe swipe = Swipe::none;
+};
+
+// A coordinate in half cells, enough for a creature on a face and a box in a cell.
+void AppendHalfCells(std::string& key, const Platform::Vector3& v) {
     const Platform::Vector3 r = Platform::Math::RoundHalfEven(v * 2.0f);
-    char text[64];
-    std::snprintf(text, sizeof text, "%d,%d,%d;", static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z));
-    return text;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto value = static_cast<std::int16_t>(r[axis]);
+        key.push_back(static_cast<char>(value & 0xff));
+        key.push_back(static_cast<char>((value >> 8) & 0xff));
+    }
+}
+
+std::vector<Swipe> WayTo(const std::vector<Node>& nodes, std::size_t index, Swipe last) {
+    std::vector<Swipe> way{last};
+    for (std::size_t i = index; i != 0; i = nodes[i].parent) way.push_back(nodes[i].swipe);
+    return {way.rbegin(), way.rend()};
 }
 
 }  // namespace
 
-SolveResult LevelSolver::Solve(int maxDepth, std::size_t maxStates) {
-    maxDepth_ = maxDepth;
-    maxStates_ = maxStates;
+double SolveResult::StatesPerSecond() const {
+    return seconds > 0.0 ? static_cast<double>(statesVisited) / seconds : 0.0;
+}
+
+std::string LevelSolver::StateKey(const LevelSnapshot& snapshot) {
+    std::string key;
+    key.reserve(12 + 6 * snapshot.boxes.size());
+    AppendHalfCells(key, snapshot.creature.position);
+    AppendHalfCells(key, snapshot.creature.rotation * Platform::Math::Up);
+    for (const BoxState& box : snapshot.boxes) {
+        if (box.inPlay) {
+            AppendHalfCells(key, box.position);
+        } else {
+            key.append(6, '\x7f');  // out of play: wherever it fell
+        }
+    }
+    return key;
+}
+
+SolveResult LevelSolver::Solve(const SolveLimits& limits) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto elapsed = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     SolveResult result;
     game_.SettleEntry();  // the level takes no swipe while it opens
-    Settle();
+    game_.Settle();
     if (game_.state() == GameState::LevelCompleted) {
         result.solved = true;
         return result;
     }
-    const std::string start = StateKey();
-    for (int limit = 1; limit <= maxDepth_ && result.statesVisited < maxStates_; ++limit) {
-        visited_.clear();
-        visited_[start] = 0;
-        if (Search(0, limit, result)) {
-            result.solved = true;
-            return result;
+    std::vector<Node> nodes{{game_.TakeSnapshot(), 0, Swipe::none}};
+    std::unordered_set<std::string> visited{StateKey(nodes.front().snapshot)};
+    std::size_t expanded = 0;
+    for (std::size_t next = 0; next < nodes.size(); ++next, ++expanded) {
+        if (nodes.size() >= limits.maxStates || (limits.maxSeconds > 0.0 && elapsed() > limits.maxSeconds)) break;
+        for (Swipe swipe : SWIPES) {
+            game_.RestoreSnapshot(nodes[next].snapshot);
+            game_.InputMove(swipe);
+            ++result.stepsPlayed;
+            if (game_.Settle() < 0) continue;  // a step that never ends leads nowhere
+            if (game_.state() == GameState::LevelCompleted) {
+                result.solved = true;
+                result.swipes = WayTo(nodes, next, swipe);
+                break;
+            }
+            LevelSnapshot after = game_.TakeSnapshot();
+            if (!visited.insert(StateKey(after)).second) continue;
+            nodes.push_back({std::move(after), next, swipe});
+        }
+        if (result.solved) {
+            ++expanded;
+            break;
         }
     }
+    if (!result.solved) game_.RestoreSnapshot(nodes.front().snapshot);
+    result.exhausted = !result.solved && expanded == nodes.size();
+    result.statesVisited = nodes.size();
+    result.seconds = elapsed();
+    result.branching = expanded > 0 ? static_cast<double>(nodes.size() - 1) / static_cast<double>(expanded) : 0.0;
     return result;
-}
-
-bool LevelSolver::Search(int depth, int limit, SolveResult& result) {
-    if (depth >= limit) return false;
-    for (Swipe swipe : {Swipe::topLeft, Swipe::topRight, Swipe::bottomRight, Swipe::bottomLeft}) {
-        if (result.statesVisited >= maxStates_) return false;
-        const std::size_t before = game_.undoSteps().size();
-        ++result.stepsPlayed;
-        if (!Play(swipe)) {
-            TakeBack(before);
-            continue;
-        }
-        if (game_.state() == GameState::LevelCompleted) {
-            result.swipes.push_back(swipe);
-            return true;
-        }
-        const std::string key = StateKey();
-        const auto seen = visited_.find(key);
-        if (seen == visited_.end() || seen->second > depth + 1) {
-            visited_[key] = depth + 1;
-            ++result.statesVisited;
-            result.swipes.push_back(swipe);
-            if (Search(depth + 1, limit, result)) return true;
-            result.swipes.pop_back();
-        }
-        TakeBack(before);
-    }
-    return false;
-}
-
-bool LevelSolver::Play(Swipe swipe) {
-    game_.InputMove(swipe);
-    return Settle();
-}
-
-void LevelSolver::TakeBack(std::size_t depthBefore) {
-    // A fall into the void has already stepped back by itself.
-    while (game_.undoSteps().size() > depthBefore) {
-        game_.OneStepBack();
-        Settle();
-    }
-}
-
-bool LevelSolver::Settle() { return game_.Settle() >= 0; }
-
-std::string LevelSolver::StateKey() const {
-    const Platform::Transform& creature = game_.character()->transform();
-    std::string key = Cell(creature.position()) + Cell(creature.up());
-    for (const PhysicsObject* box : game_.physicsObjects()) {
-        key += box->isEnabled() ? Cell(box->transform().position()) : std::string("gone;");
-    }
-    return key;
 }
 
 }  // namespace Plenara

@@ -1,57 +1,57 @@
 #pragma once
-// Searches a running level for a way to its goal with the game's own logic:
-// every step is played for real, frame by frame, and taken back exactly with
-// the instant step back, so the solver finds what a player could do.
-//
-// Iterative deepening over the four swipes: depth-first within a growing
-// step limit, never revisiting a state (the creature's place and up axis,
-// every box's place) unless by a shorter way, so the way found is a shortest.
+// Searches a running level for a shortest way to its goal with the game's own
+// logic: breadth first over the level's states, each one reached by restoring
+// its exact snapshot and playing one swipe for real, frame by frame at the
+// player's frame rate, until the level is idle again. One visited set holds
+// every state met (the creature's cell and up axis, every box's cell), so a
+// state is expanded once and the first way to the goal has the fewest swipes.
 
+#include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <vector>
-
-namespace Platform {
-class Engine;
-}
 
 namespace Plenara {
 
 class Game;
 
+struct SolveLimits {
+    std::size_t maxStates = 500000;
+    double maxSeconds = 0.0;  // 0: no time limit
+};
+
 struct SolveResult {
     bool solved = false;
-    std::vector<Swipe> swipes;  // from the level's start
+    // Every state reachable was searched (so when not solved, there is no way).
+    bool exhausted = false;
+    std::vector<Swipe> swipes;  // from where the search started
     std::size_t statesVisited = 0;
     std::size_t stepsPlayed = 0;
+    double seconds = 0.0;
+    // Distinct new states per expanded state: how wide the level opens up.
+    double branching = 0.0;
+
+    double StatesPerSecond() const;
 };
 
 class LevelSolver {
 public:
-    static constexpr int DEFAULT_MAX_DEPTH = 40;
-    static constexpr std::size_t DEFAULT_MAX_STATES = 20000;
+    static constexpr Swipe SWIPES[] = {Swipe::topLeft, Swipe::topRight, Swipe::bottomRight, Swipe::bottomLeft};
 
-    LevelSolver(Platform::Engine& engine, Game& game) : engine_(engine), game_(game) {}
+    explicit LevelSolver(Game& game) : game_(game) {}
 
-    // Call on a level that has started and settled, before any step.
-    SolveResult Solve(int maxDepth = DEFAULT_MAX_DEPTH, std::size_t maxStates = DEFAULT_MAX_STATES);
+    // Searches from the level's current state; call it on an idle level. A
+    // level solved is left completed; otherwise it is put back where it was.
+    SolveResult Solve(const SolveLimits& limits = {});
+
+    // The key under which the visited set files a state: grid cells only, so
+    // two ways to the same place meet.
+    static std::string StateKey(const LevelSnapshot& snapshot);
 
 private:
-    bool Search(int depth, int limit, SolveResult& result);
-    // Plays one swipe until the level is idle again; false when it did not settle.
-    bool Play(Swipe swipe);
-    void TakeBack(std::size_t depthBefore);
-    bool Settle();
-    std::string StateKey() const;
-
-    Platform::Engine& engine_;
     Game& game_;
-    std::map<std::string, int> visited_;  // state -> fewest steps it was reached in
-    int maxDepth_ = DEFAULT_MAX_DEPTH;
-    std::size_t maxStates_ = DEFAULT_MAX_STATES;
 };
 
 }  // namespace Plenara

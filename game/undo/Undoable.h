@@ -40,6 +40,8 @@ public:
     }
 
     const std::vector<T>& undoSteps() const { return undoList; }
+    // Leaves only `record` on the stack, as at the start of a level.
+    void ResetUndoSteps(const T& record) { undoList.assign(1, record); }
 
 protected:
     std::vector<T> undoList;

@@ -511,6 +511,19 @@ void Character::StoreUndo() {
     AddUndoStep(record);
 }
 
+CreatureState Character::CurrentState() const {
+    return {transform().position(), transform().rotation(), model ? model->localRotation() : Math::Identity()};
+}
+
+void Character::Restore(const CreatureState& state) {
+    movingTask.Stop();
+    transform().SetPositionAndRotation(state.position, state.rotation);
+    if (model) model->SetLocalRotation(state.modelLocalRotation);
+    StopMoving();
+    undoList.clear();
+    StoreUndo();
+}
+
 void Character::Undo() {
     StopMoving();
     const CharacterUndo record = PopLastStep();

@@ -5,6 +5,7 @@
 // pushing boxes, turning back at obstacles and flipping its gravity on tiles.
 
 #include "game/Dimensions.h"
+#include "game/level/LevelSnapshot.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
 #include "platform/core/ComponentRegistry.h"
@@ -64,6 +65,9 @@ public:
     Platform::Task AnimateUndo() override;
     void RecordMovementPath();
     bool HaveNotMovedSincePreviousUndo() const;
+    CreatureState CurrentState() const;
+    // Stands the creature at rest in a state, its undo stack holding only that.
+    void Restore(const CreatureState& state);
 
     // --- presentation -----------------------------------------------------------
     // The eye targets are measured in the head's frame: it sits this far above

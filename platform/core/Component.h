@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Platform {
@@ -81,5 +82,19 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
 };
+
+// Whether a component type has per-frame handlers of its own; a frame calls
+// only the components that do. Read from the type (a pointer to the handler
+// names the class that declared it), so no component has to say so.
+template <typename T>
+struct FrameHandlers : T {
+    static constexpr auto UpdateHandler() { return &FrameHandlers::Update; }
+    static constexpr auto LateUpdateHandler() { return &FrameHandlers::LateUpdate; }
+};
+template <typename T>
+inline constexpr bool HasUpdate = !std::is_same_v<decltype(FrameHandlers<T>::UpdateHandler()), void (Component::*)()>;
+template <typename T>
+inline constexpr bool HasLateUpdate =
+    !std::is_same_v<decltype(FrameHandlers<T>::LateUpdateHandler()), void (Component::*)()>;
 
 }  // namespace Platform

@@ -63,6 +63,9 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<std::pair<std::string, Operation>> operations;
+    // Whether the type has per-frame handlers (unregistered types count as having both).
+    bool updates = true;
+    bool lateUpdates = true;
 
     const FieldInfo* FindField(const std::string& fieldName) const;
     const Operation* FindOperation(const std::string& operationName) const;
@@ -85,6 +88,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Platform::Component");
         ComponentType type;
         type.name = name;
+        type.updates = HasUpdate<T>;
+        type.lateUpdates = HasLateUpdate<T>;
         if constexpr (std::is_default_constructible_v<T>) {
             type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }

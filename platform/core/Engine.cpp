@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <typeindex>
 
 namespace Platform {
 
@@ -27,6 +28,9 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
 void Engine::Attach(GameObject& object, Component& component) {
     component.typeName_ = &registry_.NameOf(component);
     components_.push_back(&component);
+    const ComponentType* type = registry_.Find(std::type_index(typeid(component)));
+    if (!type || type->updates) updaters_.push_back(&component);
+    if (!type || type->lateUpdates) lateUpdaters_.push_back(&component);
     if (batchDepth_ > 0) {
         awakeQueue_.push_back(&component);
     } else if (object.activeInHierarchy()) {
@@ -147,6 +151,10 @@ void Engine::SendTriggerEnter(GameObject& to, BoxCollider& other) {
 
 // --- the frame ----------------------------------------------------------------
 
+void Engine::StateRestored() {
+    for (auto& stage : stages_) stage->StateRestored();
+}
+
 void Engine::Frame(float deltaTime) {
     time_.BeginFrame(deltaTime);
     log_.SetFrame(static_cast<int>(time_.frameCount()));
@@ -156,15 +164,15 @@ void Engine::Frame(float deltaTime) {
     RunPendingStarts();
     for (auto& stage : stages_) stage->BeforeUpdates();
 
-    const std::size_t count = components_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->Update();
     }
     tasks_.AdvanceAll(static_cast<double>(deltaTime));
-    const std::size_t lateCount = components_.size();
+    const std::size_t lateCount = lateUpdaters_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) c->LateUpdate();
     }
     if (onRender) onRender();
@@ -248,6 +256,8 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
 void Engine::CompactLists() {
     auto gone = [](const Component* c) { return c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
+    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), gone), lateUpdaters_.end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone), startQueue_.end());
     awakeQueue_.erase(std::remove_if(awakeQueue_.begin(), awakeQueue_.end(), gone), awakeQueue_.end());
 }

@@ -162,6 +162,10 @@ public:
 
     // --- the frame ---------------------------------------------------------
     void Frame(float deltaTime);
+    // Objects were put back into a state without moving there (a restored
+    // snapshot): the stages take the world as it stands as the last frame's,
+    // so that, for one, a contact that exists now raises no enter.
+    void StateRestored();
     std::function<void()> onRender;
 
     // Content problems (bad scene data, missing templates, unknown component
@@ -219,6 +223,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // The components whose type has an Update / a LateUpdate, in creation order.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> awakeQueue_;  // creation handlers held back by a batch
     std::vector<GameObject*> destroyQueue_;

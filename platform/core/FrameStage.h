@@ -18,6 +18,9 @@ public:
     virtual void ObjectsDestroying() {}
     // Last in the frame, after destruction.
     virtual void EndFrame() {}
+    // Between frames, objects were put back into a state without moving
+    // there: what the stage carries from frame to frame is taken as it stands now.
+    virtual void StateRestored() {}
 };
 
 }  // namespace Platform

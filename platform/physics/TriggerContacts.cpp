@@ -11,8 +11,19 @@
 namespace Platform {
 
 void TriggerContacts::BeforeUpdates() {
-    std::set<Pair> current;
     std::vector<std::pair<BoxCollider*, BoxCollider*>> entered;
+    touching_ = Current(&entered);
+    for (auto& [a, b] : entered) {
+        engine_.SendTriggerEnter(a->gameObject(), *b);
+        engine_.SendTriggerEnter(b->gameObject(), *a);
+    }
+}
+
+void TriggerContacts::StateRestored() { touching_ = Current(nullptr); }
+
+std::set<TriggerContacts::Pair> TriggerContacts::Current(
+    std::vector<std::pair<BoxCollider*, BoxCollider*>>* entered) const {
+    std::set<Pair> current;
     std::vector<BoxCollider*> bodyColliders;
     std::vector<BoxCollider*> touching;
     for (Rigidbody* body : physics_.rigidbodies()) {
@@ -28,15 +39,11 @@ void TriggerContacts::BeforeUpdates() {
                 if (!own->isTrigger && !other->isTrigger) continue;
                 const auto key = std::minmax<const BoxCollider*>(own, other);
                 if (!current.insert(key).second) continue;
-                if (!touching_.count(key)) entered.emplace_back(own, other);
+                if (entered && !touching_.count(key)) entered->emplace_back(own, other);
             }
         }
     }
-    touching_ = std::move(current);
-    for (auto& [a, b] : entered) {
-        engine_.SendTriggerEnter(a->gameObject(), *b);
-        engine_.SendTriggerEnter(b->gameObject(), *a);
-    }
+    return current;
 }
 
 void TriggerContacts::ObjectsDestroying() {

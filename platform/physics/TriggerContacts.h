@@ -8,6 +8,7 @@
 
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -21,9 +22,13 @@ public:
 
     void BeforeUpdates() override;
     void ObjectsDestroying() override;
+    void StateRestored() override;
 
 private:
     using Pair = std::pair<const BoxCollider*, const BoxCollider*>;
+
+    // The pairs touching now; those that were not before go to `entered`.
+    std::set<Pair> Current(std::vector<std::pair<BoxCollider*, BoxCollider*>>* entered) const;
 
     Engine& engine_;
     Physics& physics_;

@@ -219,4 +219,51 @@ TEST(Lifecycle, TriggerEnterFiresOnceWhenOneSideHasRigidbody) {
     EXPECT_EQ(Only(calls, ":goal").size(), 2u);
 }
 
+TEST(Lifecycle, RefreshedTriggerContactsCountAsAlreadyEntered) {
+    Calls calls;
+    Engine engine;
+    TestSupport::Recorder* mover = AddRecorder(engine, "mover", calls);
+    mover->gameObject().AddComponent<BoxCollider>()->Refresh();
+    mover->gameObject().AddComponent<Rigidbody>();
+    auto* goal = AddRecorder(engine, "goal", calls)->gameObject().AddComponent<BoxCollider>();
+    goal->isTrigger = true;
+    goal->Refresh();
+    mover->transform().SetPosition({5, 0, 0});
+    engine.Frame(STEP);
+    // Put straight into the trigger, as a restored state is: no enter.
+    mover->transform().SetPosition({0, 0, 0});
+    engine.StateRestored();
+    engine.Frame(STEP);
+    EXPECT_TRUE(Only(calls, ":mover").empty());
+    // Out and in again is an enter as ever.
+    mover->transform().SetPosition({5, 0, 0});
+    engine.Frame(STEP);
+    mover->transform().SetPosition({0, 0, 0});
+    engine.Frame(STEP);
+    EXPECT_EQ(Only(calls, ":mover"), (Calls{"goal.Trigger:mover"}));
+}
+
+// Frames call only the components whose type has the handler, read from the type.
+struct Updates : Component {
+protected:
+    void Update() override {}
+};
+struct LateUpdatesToo : Updates {
+protected:
+    void LateUpdate() override {}
+};
+struct NoFrameHandlers : Component {};
+class AbstractUpdater : public Component {
+public:
+    explicit AbstractUpdater(int) {}
+    virtual void Act() = 0;
+
+protected:
+    void Update() override {}
+};
+static_assert(HasUpdate<Updates> && !HasLateUpdate<Updates>);
+static_assert(HasUpdate<LateUpdatesToo> && HasLateUpdate<LateUpdatesToo>);
+static_assert(!HasUpdate<NoFrameHandlers> && !HasLateUpdate<NoFrameHandlers>);
+static_assert(HasUpdate<AbstractUpdater> && !HasLateUpdate<AbstractUpdater>);
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "game/GameComponents.h"
 #include "game/level/Game.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelSolver.h"
 #include "platform/audio/Audio.h"
 #include "platform/backends/headless/AudioCapture.h"
@@ -259,18 +260,23 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
-// Prints {"solved", "swipes", "statesVisited", "stepsPlayed"} for the loaded level.
+// Prints what the solver found for the loaded level as one JSON line.
 int Solve(Platform::Engine& engine) {
     engine.Frame(1.0f / 60.0f);
     Plenara::Game* game = Plenara::Game::Instance(engine);
     if (!game || !game->character()) return Fail("--solve needs a level with a creature");
-    const Plenara::SolveResult result = Plenara::LevelSolver(engine, *game).Solve();
+    const Plenara::SolveResult result = Plenara::LevelSolver(*game).Solve();
     nlohmann::json swipes = nlohmann::json::array();
     for (Plenara::Swipe swipe : result.swipes) swipes.push_back(std::string(Plenara::SwipeName(swipe)));
+    const int par = game->level() ? game->level()->par : 0;
     const nlohmann::json out = {{"solved", result.solved},
                                 {"swipes", swipes},
+                                {"par", par > 0 ? nlohmann::json(par) : nlohmann::json(nullptr)},
                                 {"statesVisited", result.statesVisited},
-                                {"stepsPlayed", result.stepsPlayed}};
+                                {"stepsPlayed", result.stepsPlayed},
+                                {"seconds", result.seconds},
+                                {"statesPerSecond", result.StatesPerSecond()},
+                                {"branching", result.branching}};
     std::cout << out.dump() << "\n";
     return result.solved ? 0 : 1;
 }

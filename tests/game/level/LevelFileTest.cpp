@@ -73,6 +73,11 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
              Repeated(std::string(64, '#') + "\n", 64),
          "t.level:130: more than 4096 blocks, stairs and boxes"},
         {ok + Repeated("deco Lamp 0 0 0\n", 257), "t.level:262: more than 256 decorations"},
+        {ok + "par 0\n", "t.level:6: par '0' is not a swipe count (1 or more)"},
+        {ok + "par three\n", "t.level:6: par 'three' is not a swipe count (1 or more)"},
+        {ok + "par 3\npar 4\n", "t.level:7: par given twice (first on line 6)"},
+        {ok + "needs boxes\n", "t.level:6: unknown mechanic 'boxes' (use box or flip)"},
+        {ok + "needs\n", "t.level:6: expected 'needs box' or 'needs flip'"},
     };
     for (const Case& c : cases) {
         LevelDescription level;
@@ -81,6 +86,14 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
     }
     LevelDescription level;
     EXPECT_EQ(LevelFile::Parse(ok + "// a comment\n\nedge 2 0 1 +y +x drop  // trailing\n", "t.level", level), "");
+    EXPECT_EQ(level.par, 0);
+    EXPECT_FALSE(level.needsBox || level.needsFlip);
+    LevelDescription described;
+    ASSERT_EQ(LevelFile::Parse(ok + "par 3\nneeds flip\n", "t.level", described), "");
+    EXPECT_EQ(described.par, 3);
+    EXPECT_EQ(described.parLine, 6);
+    EXPECT_TRUE(described.needsFlip);
+    EXPECT_FALSE(described.needsBox);
 }
 
 CenterPoint* Node(const LevelScene& scene, const std::string& cell, const std::string& face) {

@@ -101,7 +101,7 @@ TEST(LevelSolver, FindsAWayThroughEveryShippedLevel) {
             LevelScene scene = LevelScene::Shipped(level);
             ASSERT_EQ(scene.error, "");
             scene.Frames(1);
-            found = LevelSolver(scene.engine, *Game::Instance(scene.engine)).Solve();
+            found = LevelSolver(*Game::Instance(scene.engine)).Solve();
         }
         ASSERT_TRUE(found.solved) << found.statesVisited << " states";
         EXPECT_LE(found.swipes.size(), KNOWN_STEPS[level - 1]);
@@ -130,9 +130,10 @@ TEST(LevelSolver, ReportsALevelWithoutAWay) {
     ASSERT_EQ(LevelFile::Parse(text, "closed.level", level), "");
     LevelBuilder::Build(engine, level);
     engine.Frame(STEP);
-    const SolveResult result = LevelSolver(engine, *Game::Instance(engine)).Solve();
+    const SolveResult result = LevelSolver(*Game::Instance(engine)).Solve();
     EXPECT_FALSE(result.solved);
-    EXPECT_EQ(result.statesVisited, 0u);  // no swipe reaches a state other than the start
+    EXPECT_TRUE(result.exhausted);
+    EXPECT_EQ(result.statesVisited, 1u);  // no swipe reaches a state other than the start
     EXPECT_GE(result.stepsPlayed, 4u);
     EXPECT_EQ(Game::Instance(engine)->character()->transform().position(), Vector3(0.0f, 0.5f, 0.0f));
     EXPECT_EQ(Game::Instance(engine)->undoSteps().size(), 1u);  // every try was taken back
