@@ -34,7 +34,10 @@ bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 }  // namespace
 
-void PhysicsObject::DescribeFields(Platform::FieldList<PhysicsObject>& f) { f.Add("speed", &PhysicsObject::speed); }
+void PhysicsObject::DescribeFields(Platform::FieldList<PhysicsObject>& f) {
+    f.Add("speed", &PhysicsObject::speed);
+    f.Add("pushable", &PhysicsObject::pushable);
+}
 
 // --- creation and scene start -----------------------------------------------------
 
@@ -86,7 +89,7 @@ bool PhysicsObject::Push(const Vector3& direction, float pushSpeed) {
     // A push with no direction or no speed could never arrive anywhere.
     const Vector3 d = Math::Normalized(direction);
     if (!IsFinite(d) || d == Math::Zero || !std::isfinite(pushSpeed) || pushSpeed <= 0.0f) return false;
-    if (!CanBePushed(d)) return false;
+    if (!pushable || !CanBePushed(d)) return false;
     // Rounding each axis lands the box on a grid cell even when the direction
     // or the box itself is a little off the grid.
     const Vector3 destination = Math::RoundHalfEven(transform().position() + d);

@@ -35,6 +35,9 @@ public:
 
     // Base speed of a fall, in units per second; a slide uses the pusher's speed.
     float speed = DEFAULT_SPEED;
+    // False makes the box stand like a wall when walked into (a level's checks
+    // use it to ask whether the level can be passed without pushing).
+    bool pushable = true;
 
     // --- state read by the level controller ------------------------------------
     // The slide runs.

@@ -39,14 +39,8 @@ TEST(ShippedLevels, EachKnownSolutionPassesItsLevel) {
         std::vector<Vector3> steps;
     };
     const Case cases[] = {
-        {1, {X, X, Z, Z, X, X, Z, Z}},
-        {2, {X, Z, Z, Z, X, X, Z}},
-        {3, {Z, Z, Y, Y}},
-        {4, {X, X, X, X, -Y, -X, -X}},
-        {5, {X, X, X}},
-        {6, {X, X, Z, Z}},
-        {7, {X, X, X}},
-        {8, {X, X, X}},
+        {1, {X, X, Z, Z, X, Z}}, {2, {X, Z, Z, Z, X, X, Z}}, {3, {Z, Z, Y, Y}}, {4, {X, X, X, X, -Y, -X, -X}},
+        {5, {X, X, X}},          {6, {X, X, Z, Z}},          {7, {X, X, X}},    {8, {X, X, X}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
@@ -93,7 +87,7 @@ namespace {
 // The solver plays the real game; what it finds must pass the level when
 // played again from a fresh start, and be no longer than the known way.
 TEST(LevelSolver, FindsAWayThroughEveryShippedLevel) {
-    const std::size_t KNOWN_STEPS[] = {8, 7, 4, 7, 3, 4, 3, 3};  // the solutions above
+    const std::size_t KNOWN_STEPS[] = {6, 7, 4, 7, 3, 4, 3, 3};  // the solutions above
     for (int level = 1; level <= 8; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         SolveResult found;

@@ -1,0 +1,223 @@
+// Every level of the build keeps its promises: it loads cleanly, it can be
+// passed, its par is the solver's shortest way, it fits a portrait phone screen
+// at its camera distance, no two things share a cell, and a level that says it
+// needs a box or a flip cannot be passed without one. One test per level, so
+// the levels are checked side by side; the list comes from the build itself.
+
+#include "game/GameComponents.h"
+#include "game/boxes/PhysicsObject.h"
+#include "game/level/Game.h"
+#include "game/level/LevelBuilder.h"
+#include "game/level/LevelFile.h"
+#include "game/level/LevelSolver.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "support/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Plenara;
+using Platform::Vector3;
+using TestSupport::LevelScene;
+
+namespace {
+
+struct BuildLevel {
+    int index = 0;
+    std::string path;
+};
+
+// The build's scenes that are level files, read from the build settings.
+std::vector<BuildLevel> LevelsInTheBuild() {
+    Platform::Engine engine;
+    std::vector<BuildLevel> levels;
+    if (!engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json").empty()) return levels;
+    const std::vector<Platform::SceneEntry>& scenes = engine.scenes().buildScenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i].path.extension() != ".level") continue;
+        const std::filesystem::path path =
+            scenes[i].path.is_absolute() ? scenes[i].path : engine.contentDir() / scenes[i].path;
+        levels.push_back({static_cast<int>(i), path.string()});
+    }
+    return levels;
+}
+
+// Solves a description built into a fresh engine outside the build, its boxes
+// standing like walls unless `pushing`.
+SolveResult SolveDescription(const LevelDescription& level, bool pushing = true) {
+    Platform::Engine engine;
+    RegisterGameComponents(engine);
+    LevelBuilder::Build(engine, level);
+    for (PhysicsObject* box : engine.FindObjectsOfType<PhysicsObject>()) box->pushable = pushing;
+    engine.Frame(LevelScene::STEP);
+    return LevelSolver(*Game::Instance()).Solve();
+}
+
+std::string CellText(const Cell& c) {
+    return std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z);
+}
+
+// The cells that hold two things: a block, stairs or box and the creature, the
+// goal or a tile standing in front of a face, or two of those in one place.
+std::vector<std::string> SharedCells(const LevelDescription& level) {
+    std::vector<std::string> faults;
+    std::map<Cell, std::string, CellLess> marks;
+    auto place = [&](const FaceMark& mark, const std::string& what) {
+        const Cell air = mark.face.cell + mark.face.normal;
+        if (level.KindAt(air)) faults.push_back(what + " at " + CellText(air) + " stands inside a block or box");
+        const auto [at, fresh] = marks.emplace(air, what);
+        if (!fresh) faults.push_back(what + " and " + at->second + " share cell " + CellText(air));
+    };
+    place(level.start, "the start");
+    place(level.goal, "the goal");
+    for (const FaceMark& flip : level.flips) place(flip, "a flip tile");
+    return faults;
+}
+
+// Whether every corner of every block projects inside the screen, the margin
+// kept clear, with the camera orbiting the level's centre from each quarter
+// turn at the level's own distance (the free camera's view of the whole level).
+std::vector<std::string> CornersOffScreen(LevelScene& scene, const LevelDescription& level) {
+    Game& game = *Game::Instance();
+    const Platform::Input& input = scene.engine.input();
+    const float width = static_cast<float>(input.screenWidth());
+    const float height = static_cast<float>(input.screenHeight());
+    const float margin = 0.04f * std::min(width, height);
+    std::vector<std::string> faults;
+    game.ToggleFreeformCamera();
+    scene.Frames(60);  // the pivot glides to the level's centre, the distance backs out
+    for (int turn = 0; turn < 4; ++turn) {
+        if (turn > 0) {
+            game.RotateCamera(90.0f, false);
+            scene.Frames(30);
+        }
+        for (const auto& [cell, kind] : level.cells) {
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 point = Vector3(cell) + Vector3(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                                                              corner & 4 ? 0.5f : -0.5f);
+                const Vector3 screen = game.mainCamera()->WorldToScreenPoint(point);
+                if (screen.z > 0.0f && screen.x >= margin && screen.x <= width - margin && screen.y >= margin &&
+                    screen.y <= height - margin) {
+                    continue;
+                }
+                faults.push_back("turn " + std::to_string(turn * 90) + ": block " + CellText(cell) + " off screen at (" +
+                                 std::to_string(static_cast<int>(screen.x)) + ", " +
+                                 std::to_string(static_cast<int>(screen.y)) + ")");
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "\n  " + line;
+    return text;
+}
+
+class LevelCheck : public ::testing::TestWithParam<BuildLevel> {};
+
+TEST_P(LevelCheck, KeepsItsPromises) {
+    const BuildLevel& build = GetParam();
+    LevelDescription level;
+    ASSERT_EQ(LevelFile::Load(build.path, level), "");
+
+    LevelScene scene = LevelScene::Shipped(build.index);
+    ASSERT_EQ(scene.error, "");
+    scene.Frames(1);
+    for (const Platform::LogLine& line : scene.engine.log().Lines()) {
+        EXPECT_NE(line.level, Platform::LogLevel::Error) << "logged while loading: " << line.text;
+    }
+    EXPECT_TRUE(scene.engine.contentErrors().empty());
+    EXPECT_TRUE(SharedCells(level).empty()) << Join(SharedCells(level));
+    EXPECT_TRUE(CornersOffScreen(scene, level).empty())
+        << "at camera distance " << Game::Instance()->GetCameraDistanceForLevel() << Join(CornersOffScreen(scene, level));
+
+    const SolveResult solved = SolveDescription(level);
+    ASSERT_TRUE(solved.solved) << "no way to the goal among " << solved.statesVisited << " states";
+    EXPECT_EQ(level.par, static_cast<int>(solved.swipes.size()))
+        << "the shortest way takes " << solved.swipes.size() << " swipes: write 'par " << solved.swipes.size()
+        << "' in " << build.path;
+
+    if (level.needsBox) {
+        const SolveResult walked = SolveDescription(level, false);
+        EXPECT_FALSE(walked.solved) << "'needs box', yet without pushing it takes " << walked.swipes.size()
+                                    << " swipes";
+        EXPECT_TRUE(walked.solved || walked.exhausted) << "the search without pushing gave up";
+    }
+    if (level.needsFlip) {
+        LevelDescription withoutFlips = level;
+        withoutFlips.flips.clear();
+        const SolveResult walked = SolveDescription(withoutFlips);
+        EXPECT_FALSE(walked.solved) << "'needs flip', yet without flips it takes " << walked.swipes.size() << " swipes";
+        EXPECT_TRUE(walked.solved || walked.exhausted) << "the search without flips gave up";
+    }
+}
+
+std::string LevelName(const ::testing::TestParamInfo<BuildLevel>& info) {
+    return "Level" + std::to_string(info.param.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Build, LevelCheck, ::testing::ValuesIn(LevelsInTheBuild()), LevelName);
+
+// The checks themselves find what they look for.
+TEST(LevelCheckFaults, SharedCellsAreFound) {
+    const std::string floor = "layer 0\n###\nlayer 1\n..b\n";
+    struct Case {
+        std::string lines;
+        std::size_t faults;
+    };
+    const Case cases[] = {
+        {"start 0 0 0 +y +x\ngoal 1 0 0 +y\n", 0},
+        {"start 0 0 0 +y +x\ngoal 2 0 0 +y\n", 1},                   // a box on the goal
+        {"start 0 0 0 +y +x\ngoal 1 0 0 +y\nflip 1 0 0 +y\n", 1},    // a tile under the goal
+        {"start 0 0 0 +y +x\ngoal 0 0 0 +y\n", 1},                   // the goal where the creature starts
+        {"start 2 0 0 +y +x\ngoal 0 0 0 +y\nflip 2 0 0 +y\n", 3},    // start and tile in the box, together
+    };
+    for (const Case& c : cases) {
+        LevelDescription level;
+        ASSERT_EQ(LevelFile::Parse(floor + c.lines, "t.level", level), "") << c.lines;
+        EXPECT_EQ(SharedCells(level).size(), c.faults) << c.lines << Join(SharedCells(level));
+    }
+}
+
+TEST(LevelCheckFaults, ALevelTooWideForItsDistanceIsFoundAndASmallOneFits) {
+    struct Case {
+        std::string text;
+        bool fits;
+    };
+    const std::string row(30, '#');
+    const Case cases[] = {
+        {"layer 0\n###\n###\nstart 0 0 0 +y +x\ngoal 2 0 1 +y\n", true},
+        {"layer 0\n" + row + "\nstart 0 0 0 +y +x\ngoal 29 0 0 +y\n", false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = ::testing::TempDir() + "/fit-check.level";
+        std::ofstream(path) << c.text;
+        LevelDescription level;
+        ASSERT_EQ(LevelFile::Load(path, level), "");
+        LevelScene scene(path);
+        ASSERT_EQ(scene.error, "");
+        scene.Frames(1);
+        EXPECT_EQ(CornersOffScreen(scene, level).empty(), c.fits) << c.text;
+    }
+}
+
+TEST(LevelCheckFaults, AWayRoundTheBoxIsFoundWithPushingTakenOut) {
+    LevelDescription level;
+    ASSERT_EQ(LevelFile::Load(TestSupport::FixtureLevel("box-detour.level"), level), "");
+    const SolveResult pushing = SolveDescription(level);
+    const SolveResult walking = SolveDescription(level, false);
+    ASSERT_TRUE(pushing.solved);
+    ASSERT_TRUE(walking.solved);
+    EXPECT_LT(pushing.swipes.size(), walking.swipes.size());
+}
+
+}  // namespace
