@@ -1,8 +1,8 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <typeindex>
+#include <unordered_set>
 
 namespace Platform {
 
