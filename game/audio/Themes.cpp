@@ -95,7 +95,7 @@ SynthParams Bass() {
     p.attack = 0.03f;
     p.decay = 0.5f;
     p.lowpass = 700.0f;
-    p.volume = 0.3f;
+    p.volume = 0.24f;
     return p;
 }
 
@@ -212,7 +212,7 @@ Song Levels() {
     song.tempo = 96.0f;
     song.beats = 4.0f * LEVEL_THEME_BARS;
     song.echoBeats = 0.75f;
-    song.gain = 1.0f;
+    song.gain = 0.62f;  // about -18 dBFS at its loudest, under the effects
     Track& padLeft = AddTrack(song, "pad left", Pad(4.1f), 1.0f, -0.6f, 0.45f);
     Track& padRight = AddTrack(song, "pad right", Pad(5.3f), 1.0f, 0.6f, 0.45f);
     Track& bass = AddTrack(song, "bass", Bass(), 1.0f, 0.0f, 0.05f);
@@ -259,6 +259,7 @@ Song LevelSelect() {
     song.beats = 96.0f;  // a minute
     song.echoBeats = 1.5f;
     song.reverbMix = 0.4f;
+    song.gain = 0.8f;
     Track& padLeft = AddTrack(song, "pad left", Pad(3.7f), 0.8f, -0.5f, 0.5f);
     Track& padRight = AddTrack(song, "pad right", Pad(4.9f), 0.8f, 0.5f, 0.5f);
     Track& bass = AddTrack(song, "bass", Bass(), 0.8f, 0.0f, 0.05f);
@@ -291,6 +292,7 @@ Song Intro() {
     song.tail = 1.5f;
     song.fadeOut = 3.0f;
     song.reverbMix = 0.45f;
+    song.gain = 0.9f;
     SynthParams slowPad = Pad(4.3f);
     slowPad.attack = 2.5f;
     slowPad.decay = 2.5f;
@@ -331,6 +333,7 @@ Song Outro() {
     song.tail = 2.5f;
     song.fadeOut = 4.0f;
     song.reverbMix = 0.4f;
+    song.gain = 0.62f;
     Track& padLeft = AddTrack(song, "pad left", Pad(4.2f), 1.0f, -0.6f, 0.5f);
     Track& padRight = AddTrack(song, "pad right", Pad(5.1f), 1.0f, 0.6f, 0.5f);
     Track& bass = AddTrack(song, "bass", Bass(), 0.9f, 0.0f, 0.05f);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
+#include <numeric>
 #include <vector>
 
 namespace Platform {
@@ -93,16 +95,15 @@ float SpectralCentroid(const float* samples, std::size_t frames, int channels, f
     return total > 0.0 ? static_cast<float>(weighted / total) : 0.0f;
 }
 
-float SpectralFlatness(const float* samples, std::size_t frames, int channels) {
-    const std::vector<double> power = PowerSpectrum(samples, frames, channels);
-    double logSum = 0.0;
-    double sum = 0.0;
-    for (std::size_t k = 1; k < power.size(); ++k) {
-        logSum += std::log(power[k] + 1e-20);
-        sum += power[k];
-    }
-    const auto n = static_cast<double>(power.size() - 1);
-    return sum > 0.0 ? static_cast<float>(std::exp(logSum / n) / (sum / n)) : 0.0f;
+float ToneShare(const float* samples, std::size_t frames, int channels) {
+    std::vector<double> power = PowerSpectrum(samples, frames, channels);
+    const double total = std::accumulate(power.begin() + 1, power.end(), 0.0);
+    if (!(total > 0.0)) return 0.0f;
+    const std::size_t strongest = power.size() / 50;
+    std::partial_sort(power.begin(), power.begin() + static_cast<std::ptrdiff_t>(strongest), power.end(),
+                      std::greater<double>());
+    const double top = std::accumulate(power.begin(), power.begin() + static_cast<std::ptrdiff_t>(strongest), 0.0);
+    return static_cast<float>(top / total);
 }
 
 }  // namespace Platform

@@ -22,7 +22,8 @@ float MomentaryLoudness(const float* samples, std::size_t frames, int channels, 
 // The power in each of 1024 bands, summed over 2048-sample Hann windows.
 std::vector<double> PowerSpectrum(const float* samples, std::size_t frames, int channels);
 float SpectralCentroid(const float* samples, std::size_t frames, int channels, float sampleRate);
-// 0 to 1 over the same windows: near 0 for a few clear tones, near 1 for noise.
-float SpectralFlatness(const float* samples, std::size_t frames, int channels);
+// 0 to 1 over the same windows: the share of the power in the strongest 2 %
+// of the bands; high for a few clear tones, low for noise.
+float ToneShare(const float* samples, std::size_t frames, int channels);
 
 }  // namespace Platform

@@ -48,7 +48,7 @@ std::string ExportSounds(const Platform::AudioClipLibrary& clips, const std::fil
             {"loudnessDb", Round(Platform::MomentaryLoudness(samples.data(), frames, info.channels, rate), 0.1f)},
             {"rmsDb", Round(Platform::ToDecibels(Platform::Rms(samples.data(), count)), 0.1f)},
             {"centroidHz", std::round(Platform::SpectralCentroid(samples.data(), frames, info.channels, rate))},
-            {"flatness", Round(Platform::SpectralFlatness(samples.data(), frames, info.channels), 0.001f)},
+            {"toneShare", Round(Platform::ToneShare(samples.data(), frames, info.channels), 0.01f)},
             {"bytes", data.bytes()},
             {"renderMs", Round(static_cast<float>(ms), 0.1f)}};
         report << line.dump() << "\n";

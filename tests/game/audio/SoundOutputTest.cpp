@@ -182,13 +182,13 @@ TEST_F(GameClipsTest, EachEffectFitsItsKind) {
         float maxSeconds;
         float minCentroid;
         float maxCentroid;
-        float maxFlatness;  // tonal kinds have clear pitches
+        float minToneShare;  // tonal kinds have clear pitches
     };
     const std::map<std::string, Fit> fits = {
-        {"footstep", {0.08f, 0.2f, 150.0f, 1500.0f, 1.0f}}, {"impact", {0.1f, 0.4f, 80.0f, 1500.0f, 1.0f}},
-        {"world", {0.2f, 0.8f, 100.0f, 3000.0f, 1.0f}},     {"ui", {0.08f, 0.8f, 400.0f, 3000.0f, 0.2f}},
-        {"chime", {0.5f, 1.6f, 700.0f, 4000.0f, 0.05f}},    {"transition", {0.5f, 2.0f, 200.0f, 3000.0f, 1.0f}},
-        {"fanfare", {1.0f, 2.0f, 700.0f, 4000.0f, 0.05f}},
+        {"footstep", {0.08f, 0.2f, 300.0f, 1500.0f, 0.0f}}, {"impact", {0.1f, 0.4f, 100.0f, 1500.0f, 0.0f}},
+        {"world", {0.2f, 0.8f, 200.0f, 3000.0f, 0.0f}},     {"ui", {0.08f, 0.8f, 400.0f, 3000.0f, 0.9f}},
+        {"chime", {0.5f, 1.6f, 700.0f, 4000.0f, 0.95f}},    {"transition", {0.5f, 2.0f, 300.0f, 3000.0f, 0.0f}},
+        {"fanfare", {1.0f, 2.0f, 900.0f, 4000.0f, 0.9f}},
     };
     std::map<std::string, float> loudest;
     for (const auto& [name, clip] : Clips()) {
@@ -203,7 +203,7 @@ TEST_F(GameClipsTest, EachEffectFitsItsKind) {
         const float centroid = SpectralCentroid(clip.samples.data(), clip.frames(), 1, rate);
         EXPECT_GE(centroid, fit.minCentroid);
         EXPECT_LE(centroid, fit.maxCentroid);
-        EXPECT_LE(SpectralFlatness(clip.samples.data(), clip.frames(), 1), fit.maxFlatness);
+        EXPECT_GE(ToneShare(clip.samples.data(), clip.frames(), 1), fit.minToneShare);
         EXPECT_LE(Peak(clip.samples.data(), clip.samples.size()), 0.9f);
         const float loudness = MomentaryLoudness(clip.samples.data(), clip.frames(), 1, rate);
         float& kindLoudest = loudest.emplace(clip.info.kind, SILENCE_DB).first->second;
