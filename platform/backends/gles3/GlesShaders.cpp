@@ -139,23 +139,28 @@ void main() {
 }
 )";
 
-constexpr std::string_view SKY_VERTEX = R"(#version 300 es
+// A strip of SKY_ROWS bands across the screen at the far plane, the gradient
+// worked out at its edges: between them the eased gradient is so nearly
+// straight that interpolated colour stays within a step of 8-bit colour,
+// and each sky pixel costs a single read, close to what a clear costs.
+#define PLENARA_TEXT(x) #x
+#define PLENARA_NUMBER_TEXT(x) PLENARA_TEXT(x)
+constexpr std::string_view SKY_VERTEX = "#version 300 es\n" PLENARA_SKY_GRADIENT
+                                        "const float SKY_ROWS = " PLENARA_NUMBER_TEXT(PLENARA_SKY_ROWS) ".0;\n" R"(
+out vec3 v_color;
 void main() {
-    // One triangle that covers the screen, at the far plane.
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(p, 1.0, 1.0);
+    float t = float(gl_VertexID / 2) / SKY_ROWS;
+    gl_Position = vec4(gl_VertexID % 2 == 0 ? -1.0 : 1.0, t * 2.0 - 1.0, 1.0, 1.0);
+    v_color = skyAt(t);
 }
 )";
 
-constexpr std::string_view SKY_FRAGMENT =
-    "#version 300 es\n"
-    "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
+constexpr std::string_view SKY_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec3 v_color;
 out vec4 fragColor;
 void main() {
-    vec3 color = skyAt(gl_FragCoord.y / u_viewport.y);
-    // A whisper of ordered noise keeps the dark gradient from banding.
-    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    fragColor = vec4(color + (noise - 0.5) / 255.0, 1.0);
+    fragColor = vec4(v_color, 1.0);
 }
 )";
 

@@ -24,6 +24,10 @@ const ShaderSource* AllShaderSources(std::size_t& count);
 // Attribute slots shared by every shader.
 enum Attribute : unsigned { POSITION = 0, NORMAL = 1, COLOR = 2, UV = 3, SHAPE = 4 };
 
+// The sky's strip: two vertices per band edge, drawn as a triangle strip.
+#define PLENARA_SKY_ROWS 32
+constexpr int SKY_VERTICES = 2 * (PLENARA_SKY_ROWS + 1);
+
 // The shape kinds the shape shader reads are those of Platform::ShapeKind.
 
 }  // namespace Platform::Gles
