@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderLists.h"
 
 #include <cmath>
 
@@ -13,11 +14,21 @@ void Camera::DescribeFields(FieldList<Camera>& f) {
 }
 
 Camera* Camera::Main(const Engine& engine) {
+    for (Camera* camera : RenderLists::Of(engine).cameras()) {
+        if (!camera->gameObject().IsDestroyed() && camera->gameObject().tag == "MainCamera") return camera;
+    }
+    // A camera is listed once it is enabled, which for the objects of a scene
+    // being made happens after the creation handlers that come before its
+    // own; those handlers still find it by a search.
     for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
-        if (camera->enabled() && camera->gameObject().tag == "MainCamera") return camera;
+        if (camera->enabled() && !camera->gameObject().IsDestroyed() && camera->gameObject().tag == "MainCamera")
+            return camera;
     }
     return nullptr;
 }
+
+void Camera::OnEnable() { RenderLists::Of(engine()).Add(*this); }
+void Camera::OnDisable() { RenderLists::Of(engine()).Remove(*this); }
 
 float Camera::aspect() const {
     const Input& input = engine().input();

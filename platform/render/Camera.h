@@ -31,6 +31,10 @@ public:
     glm::mat4 ProjectionMatrix() const;
 
     void ReportState(nlohmann::json& out) const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Platform

@@ -10,6 +10,16 @@ void MeshRenderer::DescribeFields(FieldList<MeshRenderer>& f) {
 
 void MeshRenderer::Awake() { ListenToTransform(); }
 
+void MeshRenderer::OnEnable() {
+    Renderer::OnEnable();
+    MarkChanged();
+}
+
+void MeshRenderer::OnDisable() {
+    Renderer::OnDisable();
+    MarkChanged();
+}
+
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     MarkChanged();

@@ -25,8 +25,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override { MarkChanged(); }
-    void OnDisable() override { MarkChanged(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void OnTransformChanged() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/RenderLists.h"
+
 #include <utility>
 
 namespace Platform {
@@ -9,6 +11,9 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     ownMaterial_ = false;
     MarkChanged();
 }
+
+void Renderer::OnEnable() { RenderLists::Of(engine()).Add(*this); }
+void Renderer::OnDisable() { RenderLists::Of(engine()).Remove(*this); }
 
 Material& Renderer::material() {
     if (!ownMaterial_) {

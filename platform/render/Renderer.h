@@ -28,6 +28,9 @@ public:
 
 protected:
     void MarkChanged() { ++changes_; }
+    // Enabled renderers are listed for the renderer backend (RenderLists).
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::shared_ptr<Material> material_;

@@ -5,6 +5,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderLists.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UserInterface.h"
@@ -221,20 +222,20 @@ void GlesRenderer::Render(Engine& engine, int width, int height, GLuint framebuf
     meshes_.Sweep(frame_);
 }
 
-void GlesRenderer::CollectRenderers(const Engine& engine) {
-    // One pass over the scene's components for every kind of renderer.
-    scene_ = {};
-    for (Renderer* r : engine.FindObjectsOfType<Renderer>()) {
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(r)) {
-            scene_.meshes.push_back(mesh);
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
-            scene_.sprites.push_back(sprite);
-        } else if (auto* particles = dynamic_cast<ParticleSystem*>(r)) {
-            scene_.particles.push_back(particles);
-        } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
-            scene_.lines.push_back(line);
+void GlesRenderer::CollectRenderers(Engine& engine) {
+    // The engine keeps them listed as they are enabled; only those destroyed
+    // this frame are left out here.
+    const RenderLists& lists = RenderLists::Of(engine);
+    auto live = [](const auto& from, auto& to) {
+        to.clear();
+        for (auto* r : from) {
+            if (!r->gameObject().IsDestroyed()) to.push_back(r);
         }
-    }
+    };
+    live(lists.meshes(), scene_.meshes);
+    live(lists.sprites(), scene_.sprites);
+    live(lists.particles(), scene_.particles);
+    live(lists.lines(), scene_.lines);
 }
 
 void GlesRenderer::DrawSky(const FrameContext& frame) {
@@ -245,7 +246,7 @@ void GlesRenderer::DrawSky(const FrameContext& frame) {
     ApplyBlend(BlendMode::Opaque, false);
     Use("Sky", frame);
     gl_.BindVertexArray(emptyVao_);
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, SKY_VERTICES);
     ++stats_.drawCalls;
 }
 

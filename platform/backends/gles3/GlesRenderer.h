@@ -71,7 +71,7 @@ private:
 
     void DrawSky(const FrameContext& frame);
     void DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4& model, const FrameContext& frame);
-    void CollectRenderers(const Engine& engine);
+    void CollectRenderers(Engine& engine);
     void DrawOpaqueMeshes(const FrameContext& frame);
     void DrawTransparentMeshes(const FrameContext& frame);
     void DrawShapes(const FrameContext& frame);
