@@ -4,6 +4,7 @@
 // (platform/core) knows these services only by name, so it stays the bottom
 // floor; the game registers its own types in game/GameComponents.cpp.
 
+#include "platform/analytics/AnalyticsServices.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -87,6 +88,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
 
 Engine::Engine()
     : audio_(std::make_unique<Audio>()),
+      analytics_(std::make_unique<AnalyticsServices>()),
       physics_(std::make_unique<Physics>()),
       scenes_(std::make_unique<SceneManager>(*this)),
       templates_(std::make_unique<TemplateLibrary>(*this)),

@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev
+  # The analytics database.
+  libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # The renderer: GL ES and EGL headers, Mesa's software renderer for frames
   # without a GPU or display, PNG files, the SDL2 window, and a virtual

@@ -3,13 +3,17 @@
 // and the keyboard steps, undoes, restarts and turns the camera.
 
 #include "game/GameComponents.h"
+#include "game/analytics/Analytics.h"
 #include "platform/backends/desktop/DesktopLoop.h"
+#include "platform/backends/sqlite/UseDataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/DataFolder.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -24,12 +28,15 @@ const char* const USAGE = R"(usage: plenara [options]
   --quit-after SECS   quit after SECS seconds
   --content DIR       content folder (default: the source tree's content/)
   --no-sound          leave the audio device alone
+  --data-dir DIR      keep progress, settings and the analytics database in DIR
+                      (default: $XDG_DATA_HOME/plenara or ~/.local/share/plenara)
 )";
 
 struct Args {
     Platform::Desktop::LoopOptions loop;
     int scene = 0;
     std::string content;
+    std::string dataDir;
 };
 
 bool Number(const std::string& text, double& out) {
@@ -79,6 +86,8 @@ std::string Parse(int argc, char** argv, Args& args) {
             args.loop.quitAfterSeconds = n;
         } else if (flag == "--content") {
             args.content = value;
+        } else if (flag == "--data-dir") {
+            args.dataDir = value;
         } else {
             return "unknown option '" + flag + "'";
         }
@@ -86,11 +95,28 @@ std::string Parse(int argc, char** argv, Args& args) {
     return {};
 }
 
-void KeepPreferences(Platform::Engine& engine) {
-    char* folder = SDL_GetPrefPath("Plenara", "Plenara");
-    if (!folder) return;  // progress then lasts for this run only
-    engine.preferences().Open(std::string(folder) + "preferences.json");
-    SDL_free(folder);
+// Progress kept by earlier builds in SDL's folder for the app
+// (<data home>/Plenara/Plenara) is carried over once, so an update does not
+// start the player from level 1 again.
+void CarryOverOldPreferences(const std::filesystem::path& folder) {
+    const std::filesystem::path target = folder / Platform::DataFolder::PREFERENCES_FILE;
+    const std::filesystem::path source = folder.parent_path() / "Plenara" / "Plenara" / "preferences.json";
+    std::error_code error;
+    if (std::filesystem::exists(target, error) || !std::filesystem::exists(source, error)) return;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::copy_file(source, target, error);
+}
+
+// The per-user data folder, or the one asked for; progress and analytics
+// stay in memory when there is none.
+void KeepData(Platform::Engine& engine, const std::string& asked) {
+    const std::filesystem::path folder = asked.empty() ? Platform::DataFolder::ForUser() : std::filesystem::path(asked);
+    if (folder.empty()) {
+        engine.log().Error("no data folder (neither XDG_DATA_HOME nor HOME is set); progress lasts for this run only");
+        return;
+    }
+    if (asked.empty()) CarryOverOldPreferences(folder);
+    Platform::UseDataFolder(engine, folder);
 }
 
 }  // namespace
@@ -117,13 +143,14 @@ int main(int argc, char** argv) {
     engine.log().SetEcho(Platform::Log::EchoToStderr);
     engine.application().platformName = "desktop";
     if (!args.content.empty()) engine.SetContentDir(args.content);
-    KeepPreferences(engine);
+    KeepData(engine, args.dataDir);
     Plenara::RegisterGameComponents(engine);
     if (std::string err = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"); !err.empty()) {
         std::cerr << "plenara: " << err << "\n";
         return 2;
     }
     loop.PrepareSound(engine);
+    Plenara::Analytics::CreateAnalyticsObjects(engine);
     if (std::string err = engine.scenes().LoadSceneNow(args.scene); !err.empty()) {
         std::cerr << "plenara: " << err << "\n";
         return 2;

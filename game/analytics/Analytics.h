@@ -1,42 +1,46 @@
 #pragma once
-// Level progression events. The single instance may be absent (a level run
-// on its own); callers then skip their reports. The services behind it come
-// with the analytics issue; until then the events are kept in order so runs
-// can be checked.
+// The game's one facade over the platform's two analytics services: each
+// level event goes to the standard-events service, then to the progression
+// client as a progression event and a few design events. It lives for the
+// whole process on an object kept across scene loads; without it (a level
+// opened on its own) callers report nothing.
 
 #include "game/anim/ExtendedComponent.h"
 #include "platform/core/ComponentRegistry.h"
 
 #include <string>
-#include <vector>
 
 namespace Plenara {
 
 class Analytics : public ExtendedComponent {
 public:
+    // The template that carries the facade.
+    static constexpr const char* TEMPLATE = "Analytics";
+
     static void DescribeFields(Platform::FieldList<Analytics>& /*f*/) {}
     static Analytics* Instance(Platform::Engine& engine);
-    // The map calls this once per process: creates the progression client's
-    // settings object and the facade from their templates, unless a facade
-    // already exists.
+    // The map calls this once per process (and the apps at start): creates
+    // the progression client's settings object and the facade from their
+    // templates, unless a facade already exists.
     static void CreateAnalyticsObjects(Platform::Engine& engine);
+    // "level_" and the scene index, with at least two digits.
+    static std::string LevelName(int sceneIndex);
 
     void LevelStart();
     void LevelCompleted(int stepsCount, int undosCount, float levelTime);
     void LevelQuitToMenu(int stepsCount, int undosCount, float levelTime);
     void LevelRestart(int stepsCount, int undosCount, float levelTime);
 
-    const std::vector<std::string>& events() const { return events_; }
-    void ReportState(nlohmann::json& out) const override { out["events"] = events_; }
-
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    void Record(const std::string& what, int stepsCount, int undosCount, float levelTime);
-
-    std::vector<std::string> events_;
+    // The level quit or restart: the same standard and progression events;
+    // the design events' category tells them apart.
+    void LevelEnded(bool completed, const std::string& category, const std::string& field, int stepsCount,
+                    int undosCount, float levelTime);
+    std::string LevelName() const;
 };
 
 }  // namespace Plenara

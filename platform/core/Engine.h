@@ -9,7 +9,7 @@
 // late per-frame handlers -> render hook -> destruction and scene loads.
 //
 // The core is the bottom floor of the engine: it knows the services above it
-// (audio, physics, scenes, materials, the interface) only by name. They are made, and the
+// (audio, analytics, physics, scenes, materials, the interface) only by name. They are made, and the
 // platform's component types registered, in platform/PlatformServices.cpp;
 // those that act in the frame do so as FrameStages.
 
@@ -37,6 +37,7 @@
 
 namespace Platform {
 
+class AnalyticsServices;
 class Audio;
 class BoxCollider;
 class MaterialLibrary;
@@ -61,6 +62,8 @@ public:
     Preferences& preferences() { return preferences_; }
     Application& application() { return application_; }
     Audio& audio() { return *audio_; }
+    // The two analytics service clients and the sink behind them.
+    AnalyticsServices& analytics() { return *analytics_; }
     ComponentRegistry& registry() { return registry_; }
     TaskScheduler& tasks() { return tasks_; }
     Physics& physics() { return *physics_; }
@@ -213,6 +216,7 @@ private:
     ComponentRegistry registry_;
     TaskScheduler tasks_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<AnalyticsServices> analytics_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TemplateLibrary> templates_;

@@ -36,6 +36,12 @@ public:
     int targetFrameRate = -1;
     // Set by the backend, e.g. "headless", so the game can tell where it runs.
     std::string platformName = "headless";
+    // The build's version, stored with every analytics event.
+#ifdef PLENARA_VERSION
+    std::string buildVersion = PLENARA_VERSION;
+#else
+    std::string buildVersion = "dev";
+#endif
 
 private:
     std::vector<std::string> openedURLs_;

@@ -14,8 +14,9 @@ struct SimResult {
     std::string out;
 };
 
-inline SimResult Sim(const std::string& args) {
-    const std::string command = std::string(PLENARA_SIM_PATH) + " " + args + " 2>&1";
+// `launcher` goes in front of the runner (e.g. a command that drops privileges).
+inline SimResult Sim(const std::string& args, const std::string& launcher = "") {
+    const std::string command = (launcher.empty() ? "" : launcher + " ") + PLENARA_SIM_PATH + " " + args + " 2>&1";
     SimResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

@@ -4,12 +4,15 @@
 // 3 frames asked for but no GL to render them with.
 
 #include "game/GameComponents.h"
+#include "game/analytics/Analytics.h"
 #include "game/level/Game.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelSolver.h"
 #include "platform/audio/Audio.h"
 #include "platform/backends/headless/AudioCapture.h"
 #include "platform/backends/headless/HeadlessRun.h"
+#include "platform/backends/sqlite/AnalyticsReport.h"
+#include "platform/backends/sqlite/UseDataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/PrintableText.h"
@@ -51,6 +54,12 @@ const char* const USAGE = R"(usage: plenara-sim [options]
   --content DIR      content folder (default: the source tree's content/)
   --build FILE       build settings (default: CONTENT/build.json)
   --prefs FILE       keep preferences in FILE (default: in memory)
+  --data-dir DIR     keep preferences (unless --prefs) and the analytics
+                     database in DIR (default: both in memory)
+  --report DB        print per level what the analytics database DB holds:
+                     starts, completions, quits, restarts, completion rate,
+                     median steps, undos and time; nothing is run
+  --csv              the report as comma-separated values
   --solve            search the level for a way to its goal with the game's own
                      logic and print it as swipes (exit 1 when there is none)
   --echo-log         also print log lines to standard error as they happen
@@ -72,6 +81,9 @@ struct Args {
     std::string prefs;
     std::string audioOut;
     std::string exportSounds;
+    std::string dataDir;
+    std::string report;
+    bool csv = false;
     bool echoLog = false;
     bool solve = false;
     Platform::HeadlessOptions options;
@@ -114,6 +126,10 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
         }
         if (flag == "--solve") {
             args.solve = true;
+            continue;
+        }
+        if (flag == "--csv") {
+            args.csv = true;
             continue;
         }
         if (i + 1 >= argc) return flag + " needs a value";
@@ -177,6 +193,10 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
             args.audioOut = value;
         } else if (flag == "--export-sounds") {
             args.exportSounds = value;
+        } else if (flag == "--data-dir") {
+            args.dataDir = value;
+        } else if (flag == "--report") {
+            args.report = value;
         } else if (flag == "--shot") {
             const auto colon = value.find(':');
             if (colon == std::string::npos || !ParseNumber(value.substr(0, colon), n) || n < 1 ||
@@ -281,6 +301,14 @@ int Solve(Platform::Engine& engine) {
     return result.solved ? 0 : 1;
 }
 
+// Prints the analytics report of a database.
+int Report(const Args& args) {
+    Platform::AnalyticsReport report;
+    if (std::string err = report.Read(args.report); !err.empty()) return Fail(err);
+    std::cout << (args.csv ? report.Csv() : report.Table());
+    return 0;
+}
+
 int main(int argc, char** argv) {
     Args args;
     if (std::string err = ParseArgs(argc, argv, args); !err.empty()) {
@@ -291,11 +319,15 @@ int main(int argc, char** argv) {
         std::cerr << USAGE;
         return Fail(err);
     }
+    if (!args.report.empty()) return Report(args);
 
     Platform::Engine engine;
     if (!args.content.empty()) engine.SetContentDir(args.content);
     if (args.echoLog) engine.log().SetEcho(Platform::Log::EchoToStderr);
     if (!args.prefs.empty()) engine.preferences().Open(args.prefs);
+    // Without a data folder the analytics events are only recorded, so the
+    // trace lists them and runs stay byte for byte the same.
+    if (!args.dataDir.empty()) Platform::UseDataFolder(engine, args.dataDir, {args.prefs.empty()});
     Plenara::RegisterGameComponents(engine);
     engine.registry().Register<Sim::Patrol>("Patrol");
     engine.registry().Register<Sim::TriggerLog>("TriggerLog");
@@ -303,6 +335,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path build =
         args.build.empty() ? engine.contentDir() / "build.json" : std::filesystem::path(args.build);
     if (std::string err = engine.scenes().LoadBuildSettings(build); !err.empty()) return Fail(err);
+    Plenara::Analytics::CreateAnalyticsObjects(engine);
 
     if (!args.exportSounds.empty()) {
         if (std::string err = Sim::ExportSounds(engine.audio().clips(), args.exportSounds, std::cout); !err.empty()) {

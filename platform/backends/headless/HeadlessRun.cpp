@@ -1,5 +1,6 @@
 #include "platform/backends/headless/HeadlessRun.h"
 
+#include "platform/analytics/AnalyticsServices.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -122,6 +123,10 @@ nlohmann::json HeadlessRun::Trace() const {
     trace["sounds"] = std::move(sounds);
     if (engine_.audio().droppedPlayRecords() > 0) trace["soundsDropped"] = engine_.audio().droppedPlayRecords();
     trace["unknownSounds"] = engine_.audio().unknownSounds();
+    nlohmann::json analytics = nlohmann::json::array();
+    for (const AnalyticsEvent& event : engine_.analytics().recorded()) analytics.push_back(ToJson(event));
+    trace["analytics"] = std::move(analytics);
+    if (engine_.analytics().droppedRecords() > 0) trace["analyticsDropped"] = engine_.analytics().droppedRecords();
     trace["openedURLs"] = engine_.application().OpenedURLs();
     trace["preferences"] = engine_.preferences().Values();
     trace["quitRequested"] = engine_.application().quitRequested;
