@@ -103,7 +103,7 @@ TEST(AnalyticsRunner, AKilledRunKeepsEveryEventItHadCommitted) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         // The session, then frames on end: the run is killed long before it ends.
-        execl(PLENARA_SIM_PATH, PLENARA_SIM_PATH, "--scene", "7", "--frames", "100000000", "--only", "Nothing",
+        execl(PLENARA_SIM_PATH, PLENARA_SIM_PATH, "--scene", "7", "--frames", "10000000", "--only", "Nothing",
               "--input", SESSION.c_str(), "--data-dir", data.path().c_str(), "--out", "/dev/null",
               static_cast<char*>(nullptr));
         _exit(127);
