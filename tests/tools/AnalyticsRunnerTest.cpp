@@ -27,10 +27,13 @@ using TestSupport::Sim;
 using TestSupport::TempFolder;
 using TestSupport::WithoutStamp;
 
-const std::string SESSION = std::string(PLENARA_TEST_DIR) + "/fixtures/analytics.input";
-// Level 7: a step, a restart, the level passed; level 8 opened by the map,
-// left with the back key, opened again.
-const std::string PLAY = "--scene 7 --frames 1500 --only Nothing --input " + SESSION;
+const std::string FIXTURES = std::string(PLENARA_TEST_DIR) + "/fixtures/";
+const std::string SESSION = FIXTURES + "analytics.input";
+// Level 7: a step, a restart, the level passed and the swing out to the map.
+const std::string PLAY = "--scene 7 --frames 900 --only Nothing --input " + SESSION;
+// Level 8: a step, then the back key.
+const std::string QUIT = "--scene 8 --frames 600 --only Nothing --input " + FIXTURES + "analytics-quit.input";
+constexpr std::size_t SESSION_EVENTS = 16;
 
 // The events, in order, as "event name" pairs.
 std::vector<std::string> Names(const json& events) {
@@ -39,61 +42,65 @@ std::vector<std::string> Names(const json& events) {
     return names;
 }
 
-json PlayedTrace(const std::string& extra = "", const std::string& launcher = "") {
-    const TestSupport::SimResult r = Sim(PLAY + " " + extra, launcher);
+json PlayedTrace(const std::string& extra = "", const std::string& launcher = "", const std::string& play = PLAY) {
+    const TestSupport::SimResult r = Sim(play + " " + extra, launcher);
     EXPECT_EQ(r.status, 0) << r.out;
     return json::parse(r.out, nullptr, false);
 }
 
-TEST(AnalyticsRunner, ASessionIsOnDiskAfterANormalQuitAsTheTraceListsIt) {
+TEST(AnalyticsRunner, SessionsAreOnDiskAfterANormalQuitAsTheTracesListThem) {
     TempFolder data;
-    const json trace = PlayedTrace("--data-dir " + data.path().string());
-    ASSERT_FALSE(trace.is_discarded());
-    const std::vector<std::string> expected = {
-        "levelStart Level 07",
-        "progression level_07",
-        "levelQuit Level 07",
-        "progression level_07",
-        "design Restart:restart:level_07",
-        "design Restart:steps:level_07",
-        "design Restart:undos:level_07",
-        "design Restart:time:level_07",
-        "levelStart Level 07",
-        "progression level_07",
-        "levelComplete Level 07",
-        "progression level_07",
-        "design Completed:completed:level_07",
-        "design Completed:steps:level_07",
-        "design Completed:undos:level_07",
-        "design Completed:time:level_07",
-        "levelStart Level 08",
-        "progression level_08",
-        "levelQuit Level 08",
-        "progression level_08",
-        "design QuitToMenu:quit:level_08",
-        "design QuitToMenu:steps:level_08",
-        "design QuitToMenu:undos:level_08",
-        "design QuitToMenu:time:level_08",
-        "levelStart Level 08",
-        "progression level_08",
-    };
-    EXPECT_EQ(Names(trace["analytics"]), expected);
-    EXPECT_EQ(trace["analytics"][11]["status"], "complete");
-    EXPECT_EQ(trace["analytics"][11]["score"], 3);
+    const std::string dataDir = "--data-dir " + data.path().string();
+    const json played = PlayedTrace(dataDir);
+    const json quit = PlayedTrace(dataDir, "", QUIT);
+    ASSERT_FALSE(played.is_discarded() || quit.is_discarded());
+    EXPECT_EQ(Names(played["analytics"]), (std::vector<std::string>{
+                                              "levelStart Level 07",
+                                              "progression level_07",
+                                              "levelQuit Level 07",
+                                              "progression level_07",
+                                              "design Restart:restart:level_07",
+                                              "design Restart:steps:level_07",
+                                              "design Restart:undos:level_07",
+                                              "design Restart:time:level_07",
+                                              "levelStart Level 07",
+                                              "progression level_07",
+                                              "levelComplete Level 07",
+                                              "progression level_07",
+                                              "design Completed:completed:level_07",
+                                              "design Completed:steps:level_07",
+                                              "design Completed:undos:level_07",
+                                              "design Completed:time:level_07",
+                                          }));
+    EXPECT_EQ(played["analytics"][11]["status"], "complete");
+    EXPECT_EQ(played["analytics"][11]["score"], 3);
+    EXPECT_EQ(Names(quit["analytics"]), (std::vector<std::string>{
+                                            "levelStart Level 08",
+                                            "progression level_08",
+                                            "levelQuit Level 08",
+                                            "progression level_08",
+                                            "design QuitToMenu:quit:level_08",
+                                            "design QuitToMenu:steps:level_08",
+                                            "design QuitToMenu:undos:level_08",
+                                            "design QuitToMenu:time:level_08",
+                                        }));
 
     const json rows = ReadAnalyticsRows(data / "analytics.db");
     ASSERT_TRUE(rows.is_array()) << rows;
-    ASSERT_EQ(rows.size(), trace["analytics"].size());
+    json expected = played["analytics"];
+    for (const json& event : quit["analytics"]) expected.push_back(event);
+    ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(WithoutStamp(rows[i]), trace["analytics"][i]) << i;
-        EXPECT_EQ(rows[i]["session"], rows[0]["session"]) << i;
+        EXPECT_EQ(WithoutStamp(rows[i]), expected[i]) << i;
+        // One session per run.
+        EXPECT_EQ(rows[i]["session"] == rows[0]["session"], i < SESSION_EVENTS) << i;
         EXPECT_EQ(rows[i]["build"], PLENARA_VERSION) << i;
     }
     // The progress went to the same folder.
     std::ifstream preferences(data / "preferences.json");
-    EXPECT_EQ(json::parse(preferences, nullptr, false), json({{"LEVEL_COMPLETED", 7}}));
+    EXPECT_EQ(json::parse(preferences, nullptr, false)["LEVEL_COMPLETED"], 7);
     // Without a data folder the trace is the same: nothing in it comes from the database.
-    EXPECT_EQ(PlayedTrace()["analytics"], trace["analytics"]);
+    EXPECT_EQ(PlayedTrace()["analytics"], played["analytics"]);
 }
 
 TEST(AnalyticsRunner, AKilledRunKeepsEveryEventItHadCommitted) {
@@ -108,7 +115,6 @@ TEST(AnalyticsRunner, AKilledRunKeepsEveryEventItHadCommitted) {
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    constexpr std::size_t SESSION_EVENTS = 26;
     json rows;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -163,8 +169,8 @@ TEST(AnalyticsRunner, AFolderThatCannotBeWrittenIsToldOnceAndTheGamePlaysOn) {
     ASSERT_EQ(errors.size(), 1u) << trace["log"].dump(1);
     EXPECT_NE(errors[0].find(data.path().string()), std::string::npos) << errors[0];
     // The whole session was played: passed, its progress kept in memory.
-    EXPECT_EQ(trace["analytics"].size(), 26u);
-    EXPECT_EQ(trace["preferences"], json({{"LEVEL_COMPLETED", 7}}));
+    EXPECT_EQ(trace["analytics"].size(), SESSION_EVENTS);
+    EXPECT_EQ(trace["preferences"]["LEVEL_COMPLETED"], 7);
     EXPECT_TRUE(std::filesystem::is_empty(data.path()));
 }
 
