@@ -23,6 +23,7 @@
 #include "game/pieces/TextureOffsetAnimation.h"
 #include "game/walk/CenterPoint.h"
 #include "game/walk/Character.h"
+#include "game/walk/CharacterTail.h"
 #include "game/walk/GravityFlip.h"
 #include "game/walk/TriggerFootsteps.h"
 #include "platform/core/Engine.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents(Platform::Engine& engine) {
     registry.Register<Game>("Game");
     registry.Register<KeyboardControls>("KeyboardControls");
     registry.Register<Character>("Character");
+    registry.Register<CharacterTail>("CharacterTail");
     registry.Register<GravityFlip>("GravityFlip");
     registry.Register<TriggerFootsteps>("TriggerFootsteps");
     registry.Register<PhysicsObject>("PhysicsObject");

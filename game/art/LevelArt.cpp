@@ -166,9 +166,11 @@ private:
         GameObject* body = engine_.CreateObject("Body", &model->transform());
         Draw(*body, PropMeshes::CreatureBody(), m_.creature);
         for (GameObject* eye : {creature.eyeLeft, creature.eyeRight}) Draw(*eye, PropMeshes::Eye(1.0f), m_.eye);
-        // On the model, so it stays behind the creature as it turns; a tail
-        // that follows the creature on its own may detach it later.
-        GameObject* tail = engine_.CreateObject("Tail", &model->transform());
+        // Behind the body, on the tail's own object where the creature has
+        // one (it follows the creature and stays behind while it falls), on
+        // the model otherwise; either way it turns with the creature.
+        GameObject* holder = creature.tail ? creature.tail : model;
+        GameObject* tail = engine_.CreateObject("Tail Mesh", &holder->transform());
         tail->transform().SetLocalPosition({0.0f, 0.1f, -0.2f});
         Draw(*tail, PropMeshes::Tail(), m_.creature);
         model->AddComponent<TriggerFootsteps>();

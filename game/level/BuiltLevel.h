@@ -33,6 +33,8 @@ struct BuiltLevel {
         Platform::GameObject* afterFallParticles = nullptr;
         Platform::GameObject* eyeLeft = nullptr;
         Platform::GameObject* eyeRight = nullptr;
+        // The tail's own object, which follows the creature (none outside a level).
+        Platform::GameObject* tail = nullptr;
     };
 
     struct Piece {

@@ -12,6 +12,7 @@
 #include "game/pieces/Piece.h"
 #include "game/walk/CenterPoint.h"
 #include "game/walk/Character.h"
+#include "game/walk/CharacterTail.h"
 #include "game/walk/GravityFlip.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Math.h"
@@ -181,6 +182,8 @@ private:
         creature.object = character;
         creature.model = Child(character->transform(), "Model");
         creature.afterFallParticles = Child(character->transform(), "AfterFallParticles");
+        creature.tail = Child(creature.model->transform(), "Tail");
+        creature.tail->AddComponent<CharacterTail>();
         const float eyeX = 0.5f * Dimensions::EYE_SPACING;
         creature.eyeLeft =
             Child(character->transform(), "Eye.L", {-eyeX, Dimensions::HEAD_HEIGHT, Dimensions::EYE_FORWARD});

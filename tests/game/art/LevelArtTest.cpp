@@ -71,7 +71,7 @@ TEST_F(LevelArtTest, TheMovingPartsGetTheirOwnRenderersAndEffects) {
                            {"Character/Model/Body", "Creature"},
                            {"Character/Eye.L", "Eye"},
                            {"Character/Eye.R", "Eye"},
-                           {"Character/Model/Tail", "Creature"}};
+                           {"Character/Model/Tail/Tail Mesh", "Creature"}};
     for (const Case& c : meshes) {
         auto* r = Object(c.path).GetComponent<MeshRenderer>();
         ASSERT_NE(r, nullptr) << c.path;

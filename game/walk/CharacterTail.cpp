@@ -1,0 +1,29 @@
+#include "game/walk/CharacterTail.h"
+
+#include "game/level/Game.h"
+#include "game/walk/Character.h"
+#include "platform/core/Engine.h"
+
+namespace Plenara {
+
+void CharacterTail::Start() { transform().SetParent(nullptr, true); }
+
+const Platform::Transform* CharacterTail::Followed() const {
+    const Game* game = Game::Instance(engine());
+    const Character* character = game ? game->character() : nullptr;
+    if (!character) return nullptr;
+    // The visible creature turns on its "Model" to face where it walks.
+    const Platform::Transform* model = character->transform().Find("Model");
+    return model ? model : &character->transform();
+}
+
+void CharacterTail::LateUpdate() {
+    const Platform::Transform* followed = Followed();
+    if (!followed) return;
+    const Game* game = Game::Instance(engine());
+    frozen_ = game->character()->isFalling;
+    if (frozen_) return;
+    transform().SetPositionAndRotation(followed->position(), followed->rotation());
+}
+
+}  // namespace Plenara

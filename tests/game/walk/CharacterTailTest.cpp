@@ -1,0 +1,64 @@
+// The tail: its own object from the scene's start, on the creature's
+// turning model every frame, left behind while the creature falls.
+
+#include "game/level/Game.h"
+#include "game/walk/Character.h"
+#include "game/walk/CharacterTail.h"
+#include "support/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Plenara;
+using Platform::Vector3;
+using TestSupport::FixtureLevel;
+using TestSupport::LevelScene;
+namespace Math = Platform::Math;
+
+namespace {
+
+TEST(CharacterTail, FollowsTheTurningCreatureAndStaysBehindWhileItFalls) {
+    // drop.level: upright on 1 0 0 facing +x; a step ahead, an edge down to ground three below.
+    LevelScene scene{FixtureLevel("drop.level")};
+    ASSERT_EQ(scene.error, "");
+    ASSERT_GE(scene.Enter(), 0);
+    Game* game = Game::Instance(scene.engine);
+    const Character* creature = game->character();
+    const CharacterTail* tail = scene.engine.FindObjectOfType<CharacterTail>();
+    ASSERT_NE(tail, nullptr);
+    const Platform::Transform& model = *creature->transform().Find("Model");
+    EXPECT_EQ(tail->transform().parent(), nullptr);  // its own object now
+    ASSERT_NE(tail->transform().Find("Tail Mesh"), nullptr);
+    auto onTheModel = [&] {
+        return Math::Approximately(tail->transform().position(), model.position(), 1e-5f) &&
+               std::fabs(std::fabs(glm::dot(tail->transform().rotation(), model.rotation())) - 1.0f) < 1e-5f;
+    };
+    EXPECT_TRUE(onTheModel());
+
+    int framesFalling = 0;
+    int framesWalking = 0;
+    Vector3 heldAt{0.0f};
+    // Two steps: to the edge, then off it.
+    for (int i = 0; i < 600; ++i) {
+        if (game->IsIdle()) {
+            if (game->stepsCount() == 2) break;
+            game->InputMove(Swipe::topLeft);
+        }
+        const bool wasFalling = creature->isFalling;
+        scene.Frames(1);
+        if (creature->isFalling) {
+            if (!wasFalling) heldAt = tail->transform().position();
+            ++framesFalling;
+            EXPECT_TRUE(tail->frozen());
+            EXPECT_EQ(tail->transform().position(), heldAt) << "frame " << i;  // left behind
+        } else {
+            ++framesWalking;
+            EXPECT_TRUE(onTheModel()) << "frame " << i;
+        }
+    }
+    EXPECT_GT(framesFalling, 5);
+    EXPECT_GT(framesWalking, 5);
+    EXPECT_LT(creature->transform().position().y, -2.0f);  // it landed below
+    EXPECT_TRUE(onTheModel());                             // and the tail is back on it
+}
+
+}  // namespace
