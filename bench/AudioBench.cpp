@@ -5,6 +5,7 @@
 #include "game/GameComponents.h"
 #include "game/audio/GameSounds.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipData.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
@@ -99,5 +100,30 @@ void KnowEverySound(benchmark::State& state) {
     }
 }
 BENCHMARK(KnowEverySound)->Unit(benchmark::kMicrosecond);
+
+// The main thread's share of sound in a frame: the settings of the game's
+// 25 sources, every one changed (as by fades), checked and queued.
+void FlushSourceSettings(benchmark::State& state) {
+    Engine engine;
+    Plenara::RegisterGameComponents(engine);
+    Mixer& mixer = engine.audio().OpenMixer();
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 25; ++i) {
+        auto* source = engine.CreateObject("Sound")->AddComponent<AudioSource>();
+        source->outputAudioMixerGroup = i % 3 == 0 ? "Music" : (i % 3 == 1 ? "Effects" : "World");
+        sources.push_back(source);
+    }
+    std::vector<float> out(2 * 800);
+    float volume = 0.0f;
+    for (auto _ : state) {
+        volume = volume > 0.9f ? 0.0f : volume + 0.01f;
+        for (AudioSource* source : sources) source->volume = volume;
+        engine.audio().Flush();
+        state.PauseTiming();
+        mixer.Mix(out.data(), 800);  // the audio side drains the queue
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FlushSourceSettings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
