@@ -4,17 +4,16 @@
 // then the map loads.
 
 #include "game/anim/Easing.h"
+#include "game/anim/SkyBlend.h"
 #include "game/hud/UI.h"
 #include "game/level/DebugSettings.h"
 #include "game/level/Game.h"
 #include "game/map/LevelSelectionController.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 
 namespace Plenara {
@@ -31,44 +30,15 @@ constexpr float INPUT_FROM = 0.5f;
 constexpr float SWING_DEGREES_PER_SECOND = 180.0f;
 constexpr float HURRY_MULTIPLIER = 3.0f;
 constexpr float HURRY_EASE = 0.05f;
-constexpr std::array<const char*, 3> SKY_COLORS = {"_Color1", "_Color2", "_Color3"};
-
-using SkyColors = std::array<Platform::Color, 3>;
-
-// The scene's sky replaced by a copy of itself, so the stored material is
-// never changed by the fade.
-std::shared_ptr<Platform::Material> InstallSkyCopy(Platform::Engine& engine) {
-    Platform::RenderSettings& settings = engine.renderSettings();
-    std::shared_ptr<Platform::Material> copy = settings.skybox()->Clone();
-    settings.SetSkybox(copy);
-    return copy;
-}
-
-SkyColors ReadSky(const Platform::Material& sky) {
-    SkyColors colors;
-    for (std::size_t i = 0; i < SKY_COLORS.size(); ++i) colors[i] = sky.GetColor(SKY_COLORS[i]);
-    return colors;
-}
-
-void BlendSky(Platform::Material& sky, const SkyColors& from, const SkyColors& to, float fraction) {
-    for (std::size_t i = 0; i < SKY_COLORS.size(); ++i)
-        sky.SetColor(SKY_COLORS[i], Math::Lerp(from[i], to[i], fraction));
-}
-
-SkyColors BlendColors() {
-    const Platform::Color blend = LevelSelectionController::BLEND_COLOR;
-    return {blend, blend, blend};
-}
-
 }  // namespace
 
 Task Game::AnimateIn() {
     float t = 0.0f;
     if (ui) ui->HideButtons();
     disableInput = true;
-    const std::shared_ptr<Platform::Material> skybox = InstallSkyCopy(engine());
-    const SkyColors colors = ReadSky(*skybox);
-    const SkyColors blendcolor = BlendColors();
+    const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
+    const SkyBlend::Colors colors = SkyBlend::Read(*skybox);
+    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(LevelSelectionController::BLEND_COLOR);
     for (;;) {
         if (t >= 1.0f) {
             disableInput = false;
@@ -77,7 +47,7 @@ Task Game::AnimateIn() {
         }
         t += engine().time().deltaTime() / ENTER_SECONDS;
         cameraUpOffset = Math::Lerp(CAMERA_DROP, 0.0f, Easing::Exponential::Out(std::min(t, 1.0f)));
-        BlendSky(*skybox, blendcolor, colors, Easing::Cubic::Out(std::min(t, 1.0f)));
+        SkyBlend::Blend(*skybox, blendcolor, colors, Easing::Cubic::Out(std::min(t, 1.0f)));
         if (t > INPUT_FROM) disableInput = false;
         co_await Platform::NextFrame{};
     }
@@ -91,9 +61,9 @@ Task Game::LoadLevelSelection(float time) {
     const bool isLastLevel = engine().scenes().activeSceneIndex() == LAST_LEVEL;
     // The colours as they are now: leaving during the entry starts from a
     // sky that is still partly blended.
-    const std::shared_ptr<Platform::Material> skybox = InstallSkyCopy(engine());
-    const SkyColors colors = ReadSky(*skybox);
-    const SkyColors blendcolor = BlendColors();
+    const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
+    const SkyBlend::Colors colors = SkyBlend::Read(*skybox);
+    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(LevelSelectionController::BLEND_COLOR);
     for (;;) {
         if (t >= 1.0f) {
             engine().tasks().StopAll(this);
@@ -105,7 +75,7 @@ Task Game::LoadLevelSelection(float time) {
         const float k = std::min(t, 1.0f);
         cameraRotationHorizontal = startRotation + time * SWING_DEGREES_PER_SECOND * Easing::Circular::In(k);
         cameraUpOffset = Math::Lerp(0.0f, CAMERA_DROP, Easing::Exponential::In(k));
-        BlendSky(*skybox, colors, blendcolor, Easing::Cubic::In(k));
+        SkyBlend::Blend(*skybox, colors, blendcolor, Easing::Cubic::In(k));
         if (engine().input().GetMouseButtonDown() && !isLastLevel) multiplierTarget = HURRY_MULTIPLIER;
         multiplier = Math::Lerp(multiplier, multiplierTarget, HURRY_EASE);
         co_await Platform::NextFrame{};

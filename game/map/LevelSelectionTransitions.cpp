@@ -3,6 +3,7 @@
 // the level number's fades. Every one is computed frame by frame.
 
 #include "game/anim/Easing.h"
+#include "game/anim/SkyBlend.h"
 #include "game/audio/AudioManager.h"
 #include "game/map/LevelSelectionController.h"
 #include "game/map/LevelSelector.h"
@@ -40,15 +41,6 @@ constexpr float LOAD_SPEED_LERP = 0.05f;
 constexpr int LOAD_SPARKLES = 10;
 constexpr float NUMBER_FADE_TIME = 2.5f;
 constexpr float NUMBER_ALPHA = 0.88f;
-constexpr const char* SKY_COLORS[] = {"_Color1", "_Color2", "_Color3"};
-
-// A fresh copy of the scene's sky, put in its place, so the stored material
-// is never changed.
-Platform::Material& OwnSky(Platform::Engine& engine) {
-    auto copy = engine.renderSettings().skybox()->Clone();
-    engine.renderSettings().SetSkybox(copy);
-    return *copy;
-}
 
 Platform::Material* RingMaterial(Platform::GameObject* ring) {
     auto* renderer = ring ? ring->GetComponent<Platform::Renderer>() : nullptr;
@@ -90,13 +82,12 @@ Task LevelSelectionController::AnimateCameraIn() {
 
 Task LevelSelectionController::BlendColorsIn() {
     float t = 0.0f;
-    Platform::Material& skybox = OwnSky(engine());
-    const Color colors[] = {COLOR1, COLOR2, COLOR3};
-    const Color blendcolor = BLEND_COLOR;
+    const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
+    const SkyBlend::Colors colors = {COLOR1, COLOR2, COLOR3};
+    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(BLEND_COLOR);
     while (t < 1.0f) {
         t += engine().time().deltaTime() / SKY_FADE_TIME;
-        const float e = Easing::Cubic::In(t);
-        for (int i = 0; i < 3; ++i) skybox.SetColor(SKY_COLORS[i], Math::Lerp(blendcolor, colors[i], e));
+        SkyBlend::Blend(*skybox, blendcolor, colors, Easing::Cubic::In(t));
         co_await Platform::NextFrame{};
     }
 }
@@ -149,10 +140,9 @@ Task LevelSelectionController::LoadLevelAnimation(int levelIndex) {
     Platform::Camera* camera = MainCamera();
     const Vector3 start = camera ? camera->transform().position() : Vector3{0.0f};
     const Vector3 end = start - Vector3{0.0f, CAMERA_RISE, 0.0f};
-    Platform::Material& skybox = OwnSky(engine());
-    const Color colors[] = {skybox.GetColor(SKY_COLORS[0]), skybox.GetColor(SKY_COLORS[1]),
-                            skybox.GetColor(SKY_COLORS[2])};
-    const Color blendcolor = BLEND_COLOR;
+    const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
+    const SkyBlend::Colors colors = SkyBlend::Read(*skybox);
+    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(BLEND_COLOR);
     StopCoroutine(levelSelectionAnimation);
     Platform::Material* material = RingMaterial(levelSelectionIndicator);
     if (particleDetails) particleDetails->Emit(LOAD_SPARKLES);
@@ -169,8 +159,7 @@ Task LevelSelectionController::LoadLevelAnimation(int levelIndex) {
             }
             co_return;
         }
-        const float skyEase = Easing::Cubic::Out(t);
-        for (int i = 0; i < 3; ++i) skybox.SetColor(SKY_COLORS[i], Math::Lerp(colors[i], blendcolor, skyEase));
+        SkyBlend::Blend(*skybox, colors, blendcolor, Easing::Cubic::Out(t));
         if (camera) camera->transform().SetPosition(Math::Lerp(start, end, Easing::Exponential::In(t)));
         const float c = Math::Clamp01(2.0f * t);
         if (levelSelectionIndicator)
