@@ -6,6 +6,7 @@
 #include "game/analytics/Analytics.h"
 #include "platform/backends/desktop/DesktopLoop.h"
 #include "platform/backends/sqlite/UseDataFolder.h"
+#include "platform/backends/headless/InputScript.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/DataFolder.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,6 +32,8 @@ const char* const USAGE = R"(usage: plenara [options]
   --no-sound          leave the audio device alone
   --data-dir DIR      keep progress, settings and the analytics database in DIR
                       (default: $XDG_DATA_HOME/plenara or ~/.local/share/plenara)
+  --replay FILE       play an input script (plenara-sim --solve --emit-input
+                      writes a level's solution as one) at a fixed 1/60 s a frame
 )";
 
 struct Args {
@@ -37,6 +41,7 @@ struct Args {
     int scene = 0;
     std::string content;
     std::string dataDir;
+    std::string replay;
 };
 
 bool Number(const std::string& text, double& out) {
@@ -75,6 +80,8 @@ std::string Parse(int argc, char** argv, Args& args) {
             }
             args.loop.window.width = static_cast<int>(w);
             args.loop.window.height = static_cast<int>(h);
+        } else if (flag == "--replay") {
+            args.replay = value;
         } else if (flag == "--scene") {
             if (!Number(value, n) || n < 0) return "--scene: expected a scene index, got '" + value + "'";
             args.scene = static_cast<int>(n);
@@ -132,6 +139,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::unique_ptr<Platform::InputScript> replay;
+    if (!args.replay.empty()) {
+        replay = std::make_unique<Platform::InputScript>();
+        if (std::string err = replay->LoadFile(args.replay); !err.empty()) {
+            std::cerr << "plenara: " << err << "\n";
+            return 2;
+        }
+        args.loop.fixedStep = 1.0f / 60.0f;
+    }
     Platform::Desktop::DesktopLoop loop;
     if (std::string err = loop.Open(args.loop); !err.empty()) {
         std::cerr << "plenara: cannot open a window (" << err
@@ -155,6 +171,7 @@ int main(int argc, char** argv) {
         std::cerr << "plenara: " << err << "\n";
         return 2;
     }
+    if (replay) loop.SetBeforeFrame([&replay, &engine](long long frame) { replay->Feed(frame, engine.input()); });
     if (loop.Run(engine) == 0) return 1;
     return 0;
 }

@@ -259,4 +259,14 @@ void LevelArt::DressCreature(Platform::Engine& engine, Platform::GameObject& cre
     Dresser(engine).RunOnCreature(parts);
 }
 
+Platform::GameObject* LevelArt::MakeHintArrow(Platform::Engine& engine) {
+    GameObject* arrow = engine.CreateObject("Hint Arrow");
+    std::shared_ptr<Material> material = Make(engine.materials(), "Hint Arrow", "Unlit");
+    material->SetColor(Palette::HINT_ARROW);
+    material->SetFloat("_DoubleSided", 1.0f);
+    Draw(*arrow, PropMeshes::HintArrow(), std::move(material));
+    arrow->SetActive(false);
+    return arrow;
+}
+
 }  // namespace Plenara

@@ -41,6 +41,8 @@ public:
     // Only the creature's model, animator, body, eyes and tail, for a
     // creature outside a level (the intro's).
     static void DressCreature(Platform::Engine& engine, Platform::GameObject& creature);
+    // The arrow a hint lays on the face the creature would walk to; made hidden.
+    static Platform::GameObject* MakeHintArrow(Platform::Engine& engine);
 };
 
 }  // namespace Plenara

@@ -31,6 +31,7 @@ inline constexpr Color EYE{0.086f, 0.090f, 0.150f, 1.0f};
 inline constexpr Color EYE_GLINT{1.0f, 1.0f, 1.0f, 1.0f};
 
 inline constexpr Color GOAL{0.500f, 0.950f, 0.840f, 1.0f};
+inline constexpr Color HINT_ARROW{1.0f, 0.84f, 0.36f, 1.0f};
 inline constexpr Color GOAL_EMISSION{0.10f, 0.30f, 0.26f, 1.0f};
 inline constexpr Color GOAL_GLOW{0.45f, 0.95f, 0.82f, 0.30f};
 inline constexpr Color GOAL_SPARK{0.70f, 1.0f, 0.92f, 0.9f};

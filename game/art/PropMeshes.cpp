@@ -113,4 +113,15 @@ std::shared_ptr<Platform::Mesh> FlipSign() {
     });
 }
 
+std::shared_ptr<Platform::Mesh> HintArrow() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) {
+        constexpr float lift = 0.02f;
+        // The head, then the stem as two triangles.
+        b.AddTriangle({-0.22f, lift, 0.02f}, {0.0f, lift, 0.3f}, {0.22f, lift, 0.02f});
+        b.AddTriangle({-0.08f, lift, -0.28f}, {-0.08f, lift, 0.02f}, {0.08f, lift, 0.02f});
+        b.AddTriangle({-0.08f, lift, -0.28f}, {0.08f, lift, 0.02f}, {0.08f, lift, -0.28f});
+    });
+}
+
 }  // namespace Plenara::PropMeshes

@@ -17,5 +17,7 @@ std::shared_ptr<Platform::Mesh> Eye(float scale);
 std::shared_ptr<Platform::Mesh> Tail();
 std::shared_ptr<Platform::Mesh> Diamond();
 std::shared_ptr<Platform::Mesh> FlipSign();
+// A flat arrow pointing along +z, lying just above the face under it.
+std::shared_ptr<Platform::Mesh> HintArrow();
 
 }  // namespace Plenara::PropMeshes

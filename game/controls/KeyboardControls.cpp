@@ -42,6 +42,8 @@ void KeyboardControls::Update() {
     }
     if (input.GetKeyDown(KeyCode::U) || input.GetKeyDown(KeyCode::Backspace)) {
         game->Undo();
+    } else if (input.GetKeyDown(KeyCode::H)) {
+        game->ShowHint();
     } else if (input.GetKeyDown(KeyCode::R)) {
         game->RestartLevel();
     } else if (input.GetKeyDown(KeyCode::Q) || input.GetKeyDown(KeyCode::E)) {

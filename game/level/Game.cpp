@@ -1,6 +1,7 @@
 #include "game/level/Game.h"
 
 #include "game/analytics/Analytics.h"
+#include "game/art/LevelArt.h"
 #include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/hud/UI.h"
@@ -72,6 +73,8 @@ void Game::Start() {
 void Game::Update() {
     levelTime_ += engine().time().deltaTime();
     InputControls();
+    // A hint holds for the state it was found in: the first motion takes it away.
+    if (hintArrow_ && hintArrow_->activeSelf() && !IsIdle()) hintArrow_->SetActive(false);
 }
 
 void Game::LateUpdate() { UpdateCamera(); }
@@ -208,6 +211,26 @@ int Game::SettleEntry(int frameLimit) {
         engine().Frame(step);
     }
     return disableInput ? -1 : frameLimit;
+}
+
+Hint Game::FindHint(double budgetSeconds) {
+    if (!level_ || !character_ || disableInput || state_ != GameState::InProgress || !IsIdle()) return {};
+    if (!hints_) hints_ = std::make_unique<LevelHints>(level_);
+    return hints_->Next(TakeSnapshot(), budgetSeconds);
+}
+
+Hint Game::ShowHint() {
+    const Hint hint = FindHint();
+    if (hint.kind == Hint::Kind::Step) {
+        if (!hintArrow_) hintArrow_ = LevelArt::MakeHintArrow(engine());
+        hintArrow_->transform().SetPositionAndRotation(hint.target, Math::LookRotation(hint.direction, hint.targetUp));
+        hintArrow_->SetActive(true);
+    } else if (hint.kind == Hint::Kind::NoWay) {
+        engine().log().Info("No way to the goal from here: undo or restart");
+    } else if (hint.kind == Hint::Kind::OutOfTime) {
+        engine().log().Info("No hint found in time");
+    }
+    return hint;
 }
 
 LevelSnapshot Game::TakeSnapshot() const {

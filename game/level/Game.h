@@ -5,6 +5,7 @@
 // frame and ends the attempt (passed, left for the map, restarted).
 
 #include "game/Layers.h"
+#include "game/level/LevelHints.h"
 #include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
 #include "game/undo/UndoRecords.h"
@@ -101,6 +102,16 @@ public:
     void RotateCamera(float degrees, bool playAudio = true);
     void ToggleFreeformCamera();
 
+    // --- hints ------------------------------------------------------------------
+    static constexpr double HINT_SECONDS = 0.25;
+    // The next swipe of a shortest way from where the level stands now,
+    // searched for at most `budgetSeconds`; NotNow unless the level is idle.
+    Hint FindHint(double budgetSeconds = HINT_SECONDS);
+    // Finds the hint and shows it: an arrow on the face the creature would
+    // walk to, or a log line when no way is left (undo or restart).
+    Hint ShowHint();
+    Platform::GameObject* hintArrow() const { return hintArrow_; }
+
     // --- the level it plays ------------------------------------------------------
     // The description the level was built from (nullptr for a scene made otherwise).
     const LevelDescription* level() const { return level_.get(); }
@@ -194,6 +205,8 @@ private:
     std::vector<PhysicsObject*> physicsObjects_;
     LevelBounds bounds_;
     std::shared_ptr<const LevelDescription> level_;
+    std::unique_ptr<LevelHints> hints_;
+    Platform::GameObject* hintArrow_ = nullptr;
     Swipe storedSwipe_ = Swipe::none;
 };
 

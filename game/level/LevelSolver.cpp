@@ -26,10 +26,15 @@ void AppendHalfCells(std::string& key, const Platform::Vector3& v) {
     }
 }
 
-std::vector<Swipe> WayTo(const std::vector<Node>& nodes, std::size_t index, Swipe last) {
-    std::vector<Swipe> way{last};
-    for (std::size_t i = index; i != 0; i = nodes[i].parent) way.push_back(nodes[i].swipe);
-    return {way.rbegin(), way.rend()};
+void WayTo(const std::vector<Node>& nodes, std::size_t index, Swipe last, SolveResult& result) {
+    std::vector<Swipe> swipes{last};
+    std::vector<LevelSnapshot> states{nodes[index].snapshot};
+    for (std::size_t i = index; i != 0; i = nodes[i].parent) {
+        swipes.push_back(nodes[i].swipe);
+        states.push_back(nodes[nodes[i].parent].snapshot);
+    }
+    result.swipes.assign(swipes.rbegin(), swipes.rend());
+    result.states.assign(states.rbegin(), states.rend());
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ SolveResult LevelSolver::Solve(const SolveLimits& limits) {
             if (game_.Settle() < 0) continue;  // a step that never ends leads nowhere
             if (game_.state() == GameState::LevelCompleted) {
                 result.solved = true;
-                result.swipes = WayTo(nodes, next, swipe);
+                WayTo(nodes, next, swipe, result);
                 break;
             }
             LevelSnapshot after = game_.TakeSnapshot();

@@ -26,7 +26,8 @@ struct SolveResult {
     bool solved = false;
     // Every state reachable was searched (so when not solved, there is no way).
     bool exhausted = false;
-    std::vector<Swipe> swipes;  // from where the search started
+    std::vector<Swipe> swipes;          // from where the search started
+    std::vector<LevelSnapshot> states;  // the state before each of the swipes
     std::size_t statesVisited = 0;
     std::size_t stepsPlayed = 0;
     double seconds = 0.0;

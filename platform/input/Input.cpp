@@ -8,7 +8,7 @@ namespace Platform {
 
 namespace {
 const char* const KEY_NAMES[] = {"escape", "backspace", "return", "space", "up", "down", "left", "right", "a",
-                                 "d",      "e",         "f",      "q",     "r",  "s",    "u",    "w"};
+                                 "d",      "e",         "f",      "h",     "q",  "r",    "s",    "u",     "w"};
 static_assert(sizeof(KEY_NAMES) / sizeof(KEY_NAMES[0]) == static_cast<std::size_t>(KeyCode::Count));
 }  // namespace
 

@@ -46,6 +46,7 @@ enum class KeyCode {
     D,
     E,
     F,
+    H,
     Q,
     R,
     S,

@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/PrintableText.h"
+#include "tools/sim/SolutionScript.h"
 #include "tools/sim/SoundExport.h"
 #include "tools/sim/demo/Patrol.h"
 
@@ -60,8 +61,14 @@ const char* const USAGE = R"(usage: plenara-sim [options]
                      starts, completions, quits, restarts, completion rate,
                      median steps, undos and time; nothing is run
   --csv              the report as comma-separated values
-  --solve            search the level for a way to its goal with the game's own
-                     logic and print it as swipes (exit 1 when there is none)
+  --solve            search the level for a shortest way to its goal with the
+                     game's own logic and print it with its par, the states
+                     visited, states per second and the branching (exit 1
+                     when there is none)
+  --emit-input FILE  with --solve: also write the way as an input script of
+                     swipe gestures that passes the level (--input replays it)
+  --hint             after the run, print the next swipe of a shortest way
+                     from where the level stands (or that none is left)
   --echo-log         also print log lines to standard error as they happen
   --shot FRAME:PATH  render frame FRAME to the PNG file PATH, at the --screen
                      size, without a display (repeatable)
@@ -86,6 +93,8 @@ struct Args {
     bool csv = false;
     bool echoLog = false;
     bool solve = false;
+    bool hint = false;
+    std::string emitInput;
     Platform::HeadlessOptions options;
     std::multimap<long long, std::string> shots;  // frame -> PNG file
 };
@@ -128,6 +137,10 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
             args.solve = true;
             continue;
         }
+        if (flag == "--hint") {
+            args.hint = true;
+            continue;
+        }
         if (flag == "--csv") {
             args.csv = true;
             continue;
@@ -137,6 +150,8 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
         long long n = 0;
         if (flag == "--scene") {
             args.scene = value;
+        } else if (flag == "--emit-input") {
+            args.emitInput = value;
         } else if (flag == "--frames") {
             if (!ParseNumber(value, n) || n < 0 || n > Platform::InputScript::MAX_FRAME) {
                 return "--frames: expected a count from 0 to " + std::to_string(Platform::InputScript::MAX_FRAME) +
@@ -280,8 +295,56 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+// The content, the components and the build settings of a run.
+std::string SetUp(Platform::Engine& engine, const Args& args) {
+    if (!args.content.empty()) engine.SetContentDir(args.content);
+    Plenara::RegisterGameComponents(engine);
+    engine.registry().Register<Sim::Patrol>("Patrol");
+    engine.registry().Register<Sim::TriggerLog>("TriggerLog");
+    const std::filesystem::path build =
+        args.build.empty() ? engine.contentDir() / "build.json" : std::filesystem::path(args.build);
+    return engine.scenes().LoadBuildSettings(build);
+}
+
+// Plays the way in a fresh run of the level, as `--input` would replay it,
+// and writes it as an input script.
+int EmitInput(const Args& args, const std::vector<Plenara::Swipe>& swipes) {
+    Platform::Engine engine;
+    if (std::string err = SetUp(engine, args); !err.empty()) return Fail(err);
+    Platform::HeadlessRun run(engine, args.options);  // the screen and the seed of the run
+    if (std::string err = LoadScene(engine.scenes(), args.scene); !err.empty()) return Fail(err);
+    Sim::SolutionScript script;
+    if (std::string err = Sim::WriteSolutionScript(engine, args.options.step, swipes, script); !err.empty()) {
+        return Fail("--emit-input: " + err);
+    }
+    std::ofstream out(args.emitInput, std::ios::binary);
+    out << script.text;
+    if (!out) return Fail("cannot write " + args.emitInput);
+    std::cerr << "plenara-sim: wrote " << args.emitInput << "; replay it with --input " << args.emitInput
+              << " --frames " << script.frames << "\n";
+    return 0;
+}
+
+// Prints {"hint", "swipe", "swipesLeft"} for the level as the run left it.
+int PrintHint(Platform::Engine& engine) {
+    Plenara::Game* game = Plenara::Game::Instance(engine);
+    if (!game) return Fail("--hint needs a level");
+    game->SettleEntry();
+    game->Settle();
+    const Plenara::Hint hint = game->FindHint(10.0);
+    nlohmann::json out = {{"hint", std::string(Plenara::HintKindName(hint.kind))}};
+    if (hint.kind == Plenara::Hint::Kind::Step) {
+        out["swipe"] = std::string(Plenara::SwipeName(hint.swipe));
+        out["swipesLeft"] = hint.swipesLeft;
+    } else if (hint.kind == Plenara::Hint::Kind::NoWay) {
+        out["advice"] = "undo or restart";
+    }
+    std::cout << out.dump() << "\n";
+    return 0;
+}
+
 // Prints what the solver found for the loaded level as one JSON line.
-int Solve(Platform::Engine& engine) {
+int Solve(Platform::Engine& engine, const Args& args) {
     engine.Frame(1.0f / 60.0f);
     Plenara::Game* game = Plenara::Game::Instance(engine);
     if (!game || !game->character()) return Fail("--solve needs a level with a creature");
@@ -298,7 +361,8 @@ int Solve(Platform::Engine& engine) {
                                 {"statesPerSecond", result.StatesPerSecond()},
                                 {"branching", result.branching}};
     std::cout << out.dump() << "\n";
-    return result.solved ? 0 : 1;
+    if (!result.solved) return 1;
+    return args.emitInput.empty() ? 0 : EmitInput(args, result.swipes);
 }
 
 // Prints the analytics report of a database.
@@ -322,19 +386,12 @@ int main(int argc, char** argv) {
     if (!args.report.empty()) return Report(args);
 
     Platform::Engine engine;
-    if (!args.content.empty()) engine.SetContentDir(args.content);
     if (args.echoLog) engine.log().SetEcho(Platform::Log::EchoToStderr);
     if (!args.prefs.empty()) engine.preferences().Open(args.prefs);
     // Without a data folder the analytics events are only recorded, so the
     // trace lists them and runs stay byte for byte the same.
     if (!args.dataDir.empty()) Platform::UseDataFolder(engine, args.dataDir, {args.prefs.empty()});
-    Plenara::RegisterGameComponents(engine);
-    engine.registry().Register<Sim::Patrol>("Patrol");
-    engine.registry().Register<Sim::TriggerLog>("TriggerLog");
-
-    const std::filesystem::path build =
-        args.build.empty() ? engine.contentDir() / "build.json" : std::filesystem::path(args.build);
-    if (std::string err = engine.scenes().LoadBuildSettings(build); !err.empty()) return Fail(err);
+    if (std::string err = SetUp(engine, args); !err.empty()) return Fail(err);
     Plenara::Analytics::CreateAnalyticsObjects(engine);
 
     if (!args.exportSounds.empty()) {
@@ -370,9 +427,10 @@ int main(int argc, char** argv) {
         return state;
     });
     if (std::string err = LoadScene(engine.scenes(), args.scene); !err.empty()) return Fail(err);
-    if (args.solve) return Solve(engine);
+    if (args.solve) return Solve(engine, args);
     run.SetScript(std::move(script));
     run.Run();
+    if (args.hint) return PrintHint(engine);
 
     // Names from content are not always UTF-8; the trace stays valid JSON.
     const std::string text = run.Trace().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

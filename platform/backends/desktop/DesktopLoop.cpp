@@ -89,9 +89,12 @@ long long DesktopLoop::Run(Engine& engine) {
             input.Handle(event);
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float delta = static_cast<float>(std::min(LONGEST_FRAME, Seconds(now - previous)));
+        const float delta = options_.fixedStep > 0.0f
+                                ? options_.fixedStep
+                                : static_cast<float>(std::min(LONGEST_FRAME, Seconds(now - previous)));
         previous = now;
         input.BeginFrame(delta);
+        if (beforeFrame_) beforeFrame_(frames + 1);
         engine.Frame(delta);
         renderer.Render(engine, width, height, 0);
         window_->Swap();

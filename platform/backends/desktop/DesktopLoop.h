@@ -22,6 +22,8 @@ struct LoopOptions {
     // Frames per second when neither vsync nor the game sets a rate.
     int fallbackFrameRate = 60;
     bool sound = true;
+    // A fixed frame time (0: the clock's), so a replay plays as it was written.
+    float fixedStep = 0.0f;
 };
 
 class DesktopLoop {
@@ -34,9 +36,13 @@ public:
     // Runs until the window closes, the game quits or a limit is reached.
     // Returns the number of frames run.
     long long Run(Engine& engine);
+    // Called before each engine frame with its number (1 first), after the
+    // window's own events: a replay feeds its scripted input here.
+    void SetBeforeFrame(std::function<void(long long frame)> hook) { beforeFrame_ = std::move(hook); }
 
 private:
     LoopOptions options_;
+    std::function<void(long long frame)> beforeFrame_;
     std::unique_ptr<SdlWindow> window_;
 };
 

@@ -47,6 +47,9 @@ bool KeyOf(SDL_Keycode key, KeyCode& out) {
         case SDLK_f:
             out = KeyCode::F;
             return true;
+        case SDLK_h:
+            out = KeyCode::H;
+            return true;
         case SDLK_q:
             out = KeyCode::Q;
             return true;
