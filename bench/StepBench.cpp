@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 #include <string>
 
@@ -55,7 +56,8 @@ struct BenchLevel {
     BenchLevel() {
         Plenara::RegisterGameComponents(engine);
         Plenara::LevelDescription level;
-        Plenara::LevelFile::Parse(LEVEL, "bench.level", level);
+        const std::string error = Plenara::LevelFile::Parse(LEVEL, "bench.level", level);
+        if (!error.empty()) throw std::runtime_error(error);
         Plenara::LevelBuilder::Build(engine, level);
         for (int i = 0; i < 120; ++i) engine.Frame(STEP);  // boxes settle, the enter sounds fade in
         game = Plenara::Game::Instance(engine);

@@ -19,8 +19,6 @@ namespace Plenara {
 
 class BlockShading : public ExtendedComponent {
 public:
-    static void DescribeFields(Platform::FieldList<BlockShading>& /*f*/) {}
-
     std::vector<std::shared_ptr<Platform::Material>> materials;
 
 protected:

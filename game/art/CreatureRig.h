@@ -36,8 +36,6 @@ struct CreaturePose {
 
 class CreatureRig : public ExtendedComponent {
 public:
-    static void DescribeFields(Platform::FieldList<CreatureRig>& /*f*/) {}
-
     // The pose of one body state `time` seconds in, and of one eye state.
     static CreaturePose BodyPose(const std::string& state, float time, bool mirror);
     static void ApplyEyes(const std::string& state, float time, bool allowMovement, CreaturePose& pose);

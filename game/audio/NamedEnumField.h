@@ -12,7 +12,7 @@
 namespace Plenara {
 
 template <typename E, std::size_t N>
-std::string ReadNamedEnum(const nlohmann::json& j, E& out, const std::array<const char*, N>& names) {
+[[nodiscard]] std::string ReadNamedEnum(const nlohmann::json& j, E& out, const std::array<const char*, N>& names) {
     if (j.is_string()) {
         const std::string text = j.get<std::string>();
         for (std::size_t i = 0; i < N; ++i) {

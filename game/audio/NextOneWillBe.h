@@ -20,7 +20,7 @@ namespace Platform {
 
 template <>
 struct FieldCodec<Plenara::NextOneWillBe> {
-    static std::string Read(const nlohmann::json& j, Plenara::NextOneWillBe& out, FieldContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, Plenara::NextOneWillBe& out, FieldContext&) {
         return Plenara::ReadNamedEnum(j, out, Plenara::NEXT_ONE_WILL_BE_NAMES);
     }
     static nlohmann::json Write(Plenara::NextOneWillBe v) {

@@ -20,7 +20,7 @@ namespace Platform {
 
 template <>
 struct FieldCodec<Plenara::PlayMode> {
-    static std::string Read(const nlohmann::json& j, Plenara::PlayMode& out, FieldContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, Plenara::PlayMode& out, FieldContext&) {
         return Plenara::ReadNamedEnum(j, out, Plenara::PLAY_MODE_NAMES);
     }
     static nlohmann::json Write(Plenara::PlayMode v) { return Plenara::WriteNamedEnum(v, Plenara::PLAY_MODE_NAMES); }

@@ -18,8 +18,6 @@ public:
     // degrees) for the steps to face it.
     static constexpr float FACING_DOT = 0.9f;
 
-    static void DescribeFields(Platform::FieldList<Stairs>& /*f*/) {}
-
     // Offset from the block's centre to the cell where a riding box ends.
     Platform::Vector3 StairsDown(const Platform::Vector3& gravity) const;
     // The axis about which a riding box's model tumbles.

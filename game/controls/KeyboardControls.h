@@ -15,8 +15,6 @@ namespace Plenara {
 
 class KeyboardControls : public ExtendedComponent {
 public:
-    static void DescribeFields(Platform::FieldList<KeyboardControls>& /*f*/) {}
-
     // The step a key asks for, or Swipe::none.
     static Swipe StepFor(Platform::KeyCode key);
 

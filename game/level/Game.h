@@ -42,7 +42,6 @@ public:
     static constexpr int GravityFlipLayer = Layers::GravityFlipLayer;
     static constexpr int LAST_LEVEL = 50;
 
-    static void DescribeFields(Platform::FieldList<Game>& /*f*/) {}
     // The level controller of this engine's scene, or nullptr.
     static Game* Instance(Platform::Engine& engine);
 

@@ -22,7 +22,7 @@ public:
 
     // The scene loader for level files: parse, check, build. Returns "" or the
     // error naming the file, the line and the fault.
-    static std::string Load(Platform::Engine& engine, const std::filesystem::path& path);
+    [[nodiscard]] static std::string Load(Platform::Engine& engine, const std::filesystem::path& path);
 };
 
 }  // namespace Plenara

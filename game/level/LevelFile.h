@@ -102,8 +102,8 @@ public:
 
     // Parses and checks a level. Returns "" or "<source>:<line>: <fault>"
     // (line 0 names the file as a whole).
-    static std::string Parse(const std::string& text, const std::string& source, LevelDescription& out);
-    static std::string Load(const std::string& path, LevelDescription& out);
+    [[nodiscard]] static std::string Parse(const std::string& text, const std::string& source, LevelDescription& out);
+    [[nodiscard]] static std::string Load(const std::string& path, LevelDescription& out);
 
     // "+x", "-y", …: the six grid axes by name; nothing for another word.
     static std::optional<Cell> AxisFromName(const std::string& word);

@@ -14,8 +14,6 @@ class Goal : public ExtendedComponent {
 public:
     static constexpr float SPIN_DEGREES_PER_SECOND = 45.0f;
 
-    static void DescribeFields(Platform::FieldList<Goal>& /*f*/) {}
-
     Platform::Transform* diamond = nullptr;
     Platform::ParticleSystem* particles = nullptr;
     // How many times the goal's particle effect was played.

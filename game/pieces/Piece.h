@@ -26,8 +26,6 @@ struct PieceShadingCache {
 
 class Piece : public ExtendedComponent {
 public:
-    static void DescribeFields(Platform::FieldList<Piece>& /*f*/) {}
-
     Platform::Renderer* renderer = nullptr;
 
     void UpdatePieceMaterial();

@@ -31,8 +31,6 @@ public:
     static constexpr float speed = 4.15f;
     static constexpr float STEP_TIMEOUT = 5.0f;
 
-    static void DescribeFields(Platform::FieldList<Character>& /*f*/) {}
-
     // Raised when a step starts, and once when it has ended with all its
     // walk-through continuations.
     Platform::DelegateEvent movingStarted;

@@ -13,8 +13,6 @@ class GravityFlip : public ExtendedComponent {
 public:
     static constexpr float SPIN_DEGREES_PER_SECOND = 45.0f;
 
-    static void DescribeFields(Platform::FieldList<GravityFlip>& /*f*/) {}
-
     Platform::Transform* graphics = nullptr;
 
     // Whether the tile faces the same way up as the creature.

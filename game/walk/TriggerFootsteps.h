@@ -9,8 +9,6 @@ namespace Plenara {
 
 class TriggerFootsteps : public ExtendedComponent {
 public:
-    static void DescribeFields(Platform::FieldList<TriggerFootsteps>& /*f*/) {}
-
     // Nothing without a running level: the map has no creature to step.
     void TriggerFootstep();
 };

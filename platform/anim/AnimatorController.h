@@ -58,7 +58,7 @@ struct AnimatorController {
 
     // Returns "" or what is wrong: a transition or `next` naming a state the
     // layer lacks, a condition naming an unknown parameter, an empty layer.
-    std::string Validate() const;
+    [[nodiscard]] std::string Validate() const;
 };
 
 }  // namespace Platform

@@ -26,7 +26,7 @@ struct AudioClip {
 
 template <>
 struct FieldCodec<AudioClip> {
-    static std::string Read(const nlohmann::json& j, AudioClip& out, FieldContext&);
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, AudioClip& out, FieldContext&);
     static nlohmann::json Write(const AudioClip& clip);
 };
 

@@ -57,7 +57,7 @@ std::string ReadIntegerInRange(const nlohmann::json& j, T lo, T hi, T& out) {
 
 template <>
 struct FieldCodec<bool> {
-    static std::string Read(const nlohmann::json& j, bool& out, FieldContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, bool& out, FieldContext&) {
         if (!j.is_boolean()) return "expected true or false, got " + JsonTypeName(j);
         out = j.get<bool>();
         return {};
@@ -67,7 +67,7 @@ struct FieldCodec<bool> {
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
         if (!j.is_number_integer()) return "expected an integer, got " + JsonTypeName(j);
         return ReadIntegerInRange(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), out);
     }
@@ -76,7 +76,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
         if (!j.is_number()) return "expected a number, got " + JsonTypeName(j);
         const double v = j.get<double>();
         // Narrowing a double beyond the float's range is undefined; refuse it.
@@ -100,7 +100,7 @@ concept EnumReadableByName = std::is_enum_v<T> && requires(std::string_view name
 // Enumerations are written as their integer value.
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
         if constexpr (EnumReadableByName<T>) {
             if (j.is_string()) {
                 const auto& name = j.get_ref<const std::string&>();
@@ -125,7 +125,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <>
 struct FieldCodec<std::string> {
-    static std::string Read(const nlohmann::json& j, std::string& out, FieldContext&) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, std::string& out, FieldContext&) {
         if (!j.is_string()) return "expected a string, got " + JsonTypeName(j);
         out = j.get<std::string>();
         return {};
@@ -134,12 +134,14 @@ struct FieldCodec<std::string> {
 };
 
 // Fixed-size float vectors: [x, y], [x, y, z], [r, g, b, a].
-std::string ReadFloats(const nlohmann::json& j, float* out, int count);
+[[nodiscard]] std::string ReadFloats(const nlohmann::json& j, float* out, int count);
 
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
-    static std::string Read(const nlohmann::json& j, V& out, FieldContext&) { return ReadFloats(j, &out[0], N); }
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, V& out, FieldContext&) {
+        return ReadFloats(j, &out[0], N);
+    }
     static nlohmann::json Write(const V& v) {
         nlohmann::json a = nlohmann::json::array();
         for (int i = 0; i < N; ++i) a.push_back(v[i]);
@@ -150,13 +152,13 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 // Rotations: Euler angles in degrees [x, y, z], or a quaternion {"xyzw": [x, y, z, w]}.
 template <>
 struct FieldCodec<Quaternion> {
-    static std::string Read(const nlohmann::json& j, Quaternion& out, FieldContext&);
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, Quaternion& out, FieldContext&);
     static nlohmann::json Write(const Quaternion& q);
 };
 
 template <typename T>
 struct FieldCodec<std::vector<T>> {
-    static std::string Read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
         if (!j.is_array()) return "expected an array, got " + JsonTypeName(j);
         out.clear();
         out.resize(j.size());
@@ -208,7 +210,7 @@ concept DescribesRecordFields = requires(RecordFieldList<T>& f) {
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<DescribesRecordFields<T>>> {
-    static std::string Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
         if (!j.is_object()) return "expected an object, got " + JsonTypeName(j);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const auto* field = Find(it.key());
@@ -243,12 +245,12 @@ private:
 
 // References to objects, transforms or components by object path; null allowed.
 std::string ObjectPath(const GameObject* object);
-std::string ResolveReference(FieldContext& ctx, const std::string& path, GameObject*& out);
+[[nodiscard]] std::string ResolveReference(FieldContext& ctx, const std::string& path, GameObject*& out);
 
 template <typename T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T> || std::is_same_v<T, GameObject> ||
                                        std::is_same_v<T, Transform>>> {
-    static std::string Read(const nlohmann::json& j, T*& out, FieldContext& ctx) {
+    [[nodiscard]] static std::string Read(const nlohmann::json& j, T*& out, FieldContext& ctx) {
         out = nullptr;
         if (j.is_null()) return {};
         if (!j.is_string()) return "expected an object path (string) or null, got " + JsonTypeName(j);

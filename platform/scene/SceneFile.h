@@ -35,14 +35,15 @@ public:
     static constexpr std::size_t MAX_OBJECTS = 100000;  // objects alive in the engine
 
     // Reads and parses a JSON file. Returns "" or the error.
-    static std::string Load(const std::filesystem::path& path, nlohmann::json& out);
-    static std::string Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out);
+    [[nodiscard]] static std::string Load(const std::filesystem::path& path, nlohmann::json& out);
+    [[nodiscard]] static std::string Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out);
 
     // Creates the document's objects (inside one creation batch) under
     // `parent`, appending its root objects to `roots`. On error, the objects
     // made so far are destroyed and the error is returned.
-    static std::string Build(Engine& engine, const nlohmann::json& document, const std::string& sourceName,
-                             Transform* parent, std::vector<GameObject*>& roots);
+    [[nodiscard]] static std::string Build(Engine& engine, const nlohmann::json& document,
+                                           const std::string& sourceName, Transform* parent,
+                                           std::vector<GameObject*>& roots);
 };
 
 }  // namespace Platform

@@ -32,7 +32,7 @@ public:
     explicit SceneManager(Engine& engine);
 
     // Reads content/build.json: {"scenes": [{"name": "Map", "path": "scenes/map.json"}, ...]}.
-    std::string LoadBuildSettings(const std::filesystem::path& file);
+    [[nodiscard]] std::string LoadBuildSettings(const std::filesystem::path& file);
     void SetBuildScenes(std::vector<SceneEntry> scenes) { scenes_ = std::move(scenes); }
     const std::vector<SceneEntry>& buildScenes() const { return scenes_; }
     int sceneCountInBuildSettings() const { return static_cast<int>(scenes_.size()); }
@@ -45,9 +45,9 @@ public:
     void LoadScene(const std::string& name);
 
     // Immediate loads for tools and tests, between frames. Return "" or the error.
-    std::string LoadSceneNow(int buildIndex);
-    std::string LoadSceneNow(const std::string& name);
-    std::string LoadSceneFileNow(const std::filesystem::path& path);
+    [[nodiscard]] std::string LoadSceneNow(int buildIndex);
+    [[nodiscard]] std::string LoadSceneNow(const std::string& name);
+    [[nodiscard]] std::string LoadSceneFileNow(const std::filesystem::path& path);
 
     int activeSceneIndex() const { return activeIndex_; }
     const std::string& activeSceneName() const { return activeName_; }
@@ -59,7 +59,7 @@ public:
     void ApplyPendingLoad();
 
 private:
-    std::string LoadEntry(int buildIndex, const std::filesystem::path& path, const std::string& name);
+    [[nodiscard]] std::string LoadEntry(int buildIndex, const std::filesystem::path& path, const std::string& name);
     std::filesystem::path Resolve(const std::filesystem::path& path) const;
 
     Engine& engine_;

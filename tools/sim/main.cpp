@@ -125,7 +125,7 @@ bool ParseInsets(const std::string& text, Platform::ScreenInsets& out) {
 }
 
 // Returns "" or what is wrong with the command line.
-std::string ParseArgs(int argc, char** argv, Args& args) {
+[[nodiscard]] std::string ParseArgs(int argc, char** argv, Args& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") return "help";
@@ -237,7 +237,7 @@ std::string ParseArgs(int argc, char** argv, Args& args) {
 class ShotTaker {
 public:
     // "" or why frames cannot be rendered here.
-    std::string Open(const Args& args) {
+    [[nodiscard]] std::string Open(const Args& args) {
 #ifdef PLENARA_HAVE_FRAME_CAPTURE
         std::string error;
         capture_ = Platform::Gles::FrameCapture::Create(args.options.screenWidth, args.options.screenHeight, error);
@@ -272,7 +272,7 @@ private:
     std::string error_;
 };
 
-std::string LoadScene(Platform::SceneManager& scenes, const std::string& scene) {
+[[nodiscard]] std::string LoadScene(Platform::SceneManager& scenes, const std::string& scene) {
     long long index = 0;
     if (ParseNumber(scene, index)) {
         // Checked before narrowing, so 4294967297 is not scene 1.

@@ -29,7 +29,7 @@ struct LoopOptions {
 class DesktopLoop {
 public:
     // Opens the window; "" or why it cannot.
-    std::string Open(const LoopOptions& options);
+    [[nodiscard]] std::string Open(const LoopOptions& options);
     // Opens the engine's mixer so the first scene's sounds queue up; the
     // device itself opens once the first frame is on screen.
     void PrepareSound(Engine& engine);

@@ -94,7 +94,7 @@ struct Api {
 #undef PLENARA_GLES3_MEMBER
 
     // Fetches every entry point. Returns "" or the names that are missing.
-    std::string Load(const ProcLoader& loader);
+    [[nodiscard]] std::string Load(const ProcLoader& loader);
     bool loaded = false;
 };
 

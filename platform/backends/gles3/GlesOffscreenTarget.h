@@ -31,7 +31,7 @@ public:
     ~OffscreenTarget() { Release(); }
 
     // Makes (or remakes) the buffers. Returns "" or why it cannot.
-    std::string Create(int width, int height, int samples);
+    [[nodiscard]] std::string Create(int width, int height, int samples);
     GLuint framebuffer() const { return drawFramebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }

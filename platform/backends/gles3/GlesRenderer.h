@@ -49,7 +49,7 @@ public:
     ~GlesRenderer();
 
     // Compiles the shaders. Returns "" or the first shader's complaint.
-    std::string Init();
+    [[nodiscard]] std::string Init();
 
     // One frame of the engine's scene at this size, into `framebuffer`.
     void Render(Engine& engine, int width, int height, GLuint framebuffer = 0);

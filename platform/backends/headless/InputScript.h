@@ -48,8 +48,8 @@ public:
     static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
 
     // Parses the script; returns "" or "<source>:<line>: <what is wrong>".
-    std::string Parse(const std::string& text, const std::string& sourceName);
-    std::string LoadFile(const std::string& path);
+    [[nodiscard]] std::string Parse(const std::string& text, const std::string& sourceName);
+    [[nodiscard]] std::string LoadFile(const std::string& path);
 
     const std::vector<ScriptEvent>& events() const { return events_; }
     // The last frame any event happens on.

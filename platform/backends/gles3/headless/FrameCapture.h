@@ -35,9 +35,9 @@ public:
     void Finish();
     void Read(RgbaImage& out);
     // Render, read and write; "" or why the file could not be written.
-    std::string SavePng(Engine& engine, const std::filesystem::path& path);
+    [[nodiscard]] std::string SavePng(Engine& engine, const std::filesystem::path& path);
     // Changes the frame size; "" or why it cannot.
-    std::string Resize(int width, int height);
+    [[nodiscard]] std::string Resize(int width, int height);
 
     GlesRenderer& renderer() { return *renderer_; }
     int width() const { return target_->width(); }

@@ -9,8 +9,8 @@
 namespace Platform::Gles {
 
 // Returns "" or why the file could not be written.
-std::string WritePng(const std::filesystem::path& path, const RgbaImage& image);
+[[nodiscard]] std::string WritePng(const std::filesystem::path& path, const RgbaImage& image);
 // Returns "" or why the file could not be read; any PNG comes out as RGBA.
-std::string ReadPng(const std::filesystem::path& path, RgbaImage& image);
+[[nodiscard]] std::string ReadPng(const std::filesystem::path& path, RgbaImage& image);
 
 }  // namespace Platform::Gles
