@@ -7,11 +7,15 @@
 
 namespace Plenara {
 
-void BlockShading::LateUpdate() {
+void BlockShading::Update() { Write(pieceMaterials); }
+
+void BlockShading::LateUpdate() { Write(materials); }
+
+void BlockShading::Write(const std::vector<std::shared_ptr<Platform::Material>>& list) const {
     const Game* game = Game::Instance(engine());
     if (!game || !game->character()) return;
     const Platform::Transform& creature = game->character()->transform();
-    for (const auto& material : materials) {
+    for (const auto& material : list) {
         if (material)
             Piece::WriteShading(*material, creature.up(), creature.right(), creature.forward(), game->CameraDistance());
     }

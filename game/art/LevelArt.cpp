@@ -79,9 +79,12 @@ public:
         for (const BuiltLevel::Flip& flip : level.flips) Flip(flip);
         if (level.goal.object) Goal(level.goal);
         if (level.creature.object) Creature(level.creature);
-        // The pieces feed the block material themselves; boxes are no pieces,
-        // so their material, drawn by the same shader, is fed from here.
-        if (level.root) level.root->AddComponent<BlockShading>()->materials = {m_.box};
+        // One writer for the shared materials of the block shader.
+        if (level.root) {
+            auto* shading = level.root->AddComponent<BlockShading>();
+            shading->pieceMaterials = {m_.block};
+            shading->materials = {m_.box};
+        }
     }
 
 private:

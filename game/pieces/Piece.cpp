@@ -23,13 +23,6 @@ void Piece::UpdatePieceMaterial() {
     Game* game = Game::Instance(engine());
     if (!renderer || !renderer->sharedMaterial() || !game || !game->character()) return;
     Platform::Material& material = *renderer->sharedMaterial();
-    // All pieces share one material and would write the same values into it;
-    // the first piece of a frame writes for all, leaving what the last writer
-    // would, without a thousand pieces repeating it.
-    const std::int64_t frame = engine().time().frameCount();
-    PieceShadingCache& shaded = engine().Owned<PieceShadingCache>();
-    if (shaded.material == &material && shaded.frame == frame) return;
-    shaded = {&material, frame};
     const Platform::Transform& creature = game->character()->transform();
     WriteShading(material, creature.up(), creature.right(), creature.forward(), game->CameraDistance());
 }

@@ -1,14 +1,14 @@
 #pragma once
-// A block of the level. Every frame it feeds the creature's axes and the
-// camera's distance into the blocks' shared material, so the block shader can
-// tone each face by how it lies relative to the creature and fade the far
-// side of the level. The level controller measures the level from the
-// positions of its pieces.
+// A block of the level. The creature's axes and the camera's distance go into
+// the blocks' shared material every frame, so the block shader can tone each
+// face by how it lies relative to the creature and fade the far side of the
+// level; all pieces share that material, so one owner writes it once a frame
+// for all of them (the level's BlockShading) instead of a thousand pieces
+// each checking whether another already did. The level controller measures
+// the level from the positions of its pieces.
 
 #include "game/anim/ExtendedComponent.h"
 #include "platform/core/ComponentRegistry.h"
-
-#include <cstdint>
 
 namespace Platform {
 class Material;
@@ -17,17 +17,11 @@ class Renderer;
 
 namespace Plenara {
 
-// Which shared block material the pieces of an engine last shaded, and in
-// which frame, so the first piece of a frame writes for all.
-struct PieceShadingCache {
-    const void* material = nullptr;
-    std::int64_t frame = -1;
-};
-
 class Piece : public ExtendedComponent {
 public:
     Platform::Renderer* renderer = nullptr;
 
+    // Writes this piece's shared material for the creature and camera as they are now.
     void UpdatePieceMaterial();
     // The five shading properties for a creature with these axes and a camera this far.
     static void WriteShading(Platform::Material& material, const Platform::Vector3& up, const Platform::Vector3& right,
@@ -35,7 +29,6 @@ public:
 
 protected:
     void Start() override;
-    void Update() override { UpdatePieceMaterial(); }
 };
 
 }  // namespace Plenara

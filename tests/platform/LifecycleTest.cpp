@@ -110,6 +110,52 @@ TEST(Lifecycle, DisabledComponentSkipsFrameHandlersButKeepsItsTasks) {
     EXPECT_EQ(calls, (Calls{"r.OnEnable"}));
 }
 
+TEST(Lifecycle, FrameHandlersKeepCreationOrderWhenComponentsWithoutThemAreLeftOut) {
+    struct Log {
+        std::vector<std::string> calls;
+    } log;
+    struct Early : Component {
+        Log* log = nullptr;
+        std::string name;
+        void Update() override { log->calls.push_back(name + ".Update"); }
+    };
+    struct Late : Component {
+        Log* log = nullptr;
+        std::string name;
+        void LateUpdate() override { log->calls.push_back(name + ".LateUpdate"); }
+    };
+    struct Quiet : Component {};
+    Engine engine;
+    auto early = [&](const std::string& name) {
+        auto* c = engine.CreateObject(name)->AddComponent<Early>();
+        c->log = &log;
+        c->name = name;
+    };
+    auto late = [&](const std::string& name) {
+        auto* c = engine.CreateObject(name)->AddComponent<Late>();
+        c->log = &log;
+        c->name = name;
+    };
+    early("a");
+    engine.CreateObject("q1")->AddComponent<Quiet>();
+    late("b");
+    early("c");
+    engine.CreateObject("q2")->AddComponent<Quiet>();
+    late("d");
+    for (int frame = 0; frame < 3; ++frame) {
+        log.calls.clear();
+        engine.Frame(STEP);
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Update", "c.Update", "b.LateUpdate", "d.LateUpdate"}))
+            << "frame " << frame;
+    }
+    // One added after the lists were trimmed joins them at the end, from its first frame.
+    early("e");
+    log.calls.clear();
+    engine.Frame(STEP);
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"a.Update", "c.Update", "e.Update", "b.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST(Lifecycle, LookupsByTypeNameAndPath) {
     Calls calls;  // outlives the engine, whose teardown still reports
     Engine engine;
