@@ -17,7 +17,6 @@ public:
     // The template that carries the facade.
     static constexpr const char* TEMPLATE = "Analytics";
 
-
     static Analytics* Instance(Platform::Engine& engine);
     // The map calls this once per process (and the apps at start): creates
     // the progression client's settings object and the facade from their

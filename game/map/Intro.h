@@ -27,7 +27,6 @@ public:
     static constexpr float CAMERA_TIME = 15.5f;
     static constexpr float FINGER_DEPTH = 20.0f;
 
-    static void DescribeFields(Platform::FieldList<Intro>& /*f*/) {}
 
     Platform::GameObject* character = nullptr;
     Platform::Animator* animator = nullptr;

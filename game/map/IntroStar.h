@@ -12,7 +12,6 @@ namespace Plenara {
 
 class IntroStar : public Platform::Component {
 public:
-    static void DescribeFields(Platform::FieldList<IntroStar>& /*f*/) {}
 
     Platform::Renderer* renderer = nullptr;
     float alpha = 0.4f;

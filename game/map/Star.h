@@ -8,7 +8,6 @@ namespace Plenara {
 class Star : public Platform::Component {
 public:
     static constexpr float DEGREES_PER_SECOND = 90.0f;
-    static void DescribeFields(Platform::FieldList<Star>& /*f*/) {}
 
 protected:
     void Update() override;
