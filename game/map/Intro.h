@@ -27,7 +27,6 @@ public:
     static constexpr float CAMERA_TIME = 15.5f;
     static constexpr float FINGER_DEPTH = 20.0f;
 
-
     Platform::GameObject* character = nullptr;
     Platform::Animator* animator = nullptr;
     Platform::ParticleSystem* introParticles = nullptr;

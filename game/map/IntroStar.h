@@ -12,7 +12,6 @@ namespace Plenara {
 
 class IntroStar : public Platform::Component {
 public:
-
     Platform::Renderer* renderer = nullptr;
     float alpha = 0.4f;
     float targetAlphaOffset = 0.0f;
