@@ -8,6 +8,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/LevelSolver.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,5 +78,68 @@ BENCHMARK(BM_SolveOpenSlab)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Arg(12)->Arg(14)->
 
 void BM_SolveSlabWithBoxes(benchmark::State& state) { SolveSlab(state, 14, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_SolveSlabWithBoxes)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Every level of the build proved, as the level checks do (one engine each).
+void BM_ProveEveryShippedLevel(benchmark::State& state) {
+    std::size_t levels = 0;
+    std::size_t states = 0;
+    for (auto _ : state) {
+        levels = 0;
+        states = 0;
+        Platform::Engine settings;
+        if (!settings.scenes().LoadBuildSettings(settings.contentDir() / "build.json").empty()) {
+            state.SkipWithError("no build settings");
+            return;
+        }
+        for (const Platform::SceneEntry& scene : settings.scenes().buildScenes()) {
+            if (scene.path.extension() != ".level") continue;
+            Plenara::LevelDescription level;
+            if (!Plenara::LevelFile::Load((settings.contentDir() / scene.path).string(), level).empty()) continue;
+            Platform::Engine engine;
+            Plenara::RegisterGameComponents(engine);
+            Plenara::LevelBuilder::Build(engine, level);
+            engine.Frame(1.0f / 60.0f);
+            const Plenara::SolveResult result = Plenara::LevelSolver(*Plenara::Game::Instance(engine)).Solve();
+            if (!result.solved) state.SkipWithError(("not solved: " + scene.path.string()).c_str());
+            ++levels;
+            states += result.statesVisited;
+        }
+    }
+    state.counters["levels"] = static_cast<double>(levels);
+    state.counters["states"] = static_cast<double>(states);
+}
+BENCHMARK(BM_ProveEveryShippedLevel)->Unit(benchmark::kMillisecond);
+
+// A hint from the start of a shipped level, nothing remembered: the private
+// copy of the level is built and searched.
+void BM_HintFromTheStart(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    Platform::Engine engine;
+    Plenara::RegisterGameComponents(engine);
+    if (!engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json").empty() ||
+        !engine.scenes().LoadSceneNow(index).empty()) {
+        state.SkipWithError("level did not load");
+        return;
+    }
+    engine.Frame(1.0f / 60.0f);
+    Plenara::Game* game = Plenara::Game::Instance(engine);
+    game->SettleEntry();
+    game->Settle();
+    int swipesLeft = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new level controller each time, so no way is remembered.
+        engine.scenes().LoadSceneNow(index);
+        engine.Frame(1.0f / 60.0f);
+        game = Plenara::Game::Instance(engine);
+        game->SettleEntry();
+        game->Settle();
+        state.ResumeTiming();
+        swipesLeft = game->FindHint(1.0).swipesLeft;
+    }
+    state.counters["swipesLeft"] = swipesLeft;
+}
+// 21 has the most states of the build, 28 the most blocks.
+BENCHMARK(BM_HintFromTheStart)->Arg(21)->Arg(28)->Unit(benchmark::kMillisecond);
 
 }  // namespace

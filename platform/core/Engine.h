@@ -140,25 +140,31 @@ public:
     // so two engines in one process (tests, the solver) never see each
     // other's. A component registers itself when it wakes and forgets itself
     // when it goes, so the instance never dangles.
+    // Looked up many times a frame (every piece asks), so each type has a
+    // small number of its own and the slots are a plain array.
     template <typename T>
     T* Instance() const {
-        auto it = instances_.find(std::type_index(typeid(T)));
-        return it == instances_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = TypeSlot<T>();
+        return slot < instances_.size() ? static_cast<T*>(instances_[slot]) : nullptr;
     }
     template <typename T>
     void SetInstance(T* instance) {
-        instances_[std::type_index(typeid(T))] = instance;
+        const std::size_t slot = TypeSlot<T>();
+        if (slot >= instances_.size()) instances_.resize(slot + 1, nullptr);
+        instances_[slot] = instance;
     }
     // Clears the slot only if it still holds this instance.
     template <typename T>
     void ForgetInstance(const T* instance) {
-        auto it = instances_.find(std::type_index(typeid(T)));
-        if (it != instances_.end() && it->second == instance) instances_.erase(it);
+        const std::size_t slot = TypeSlot<T>();
+        if (slot < instances_.size() && instances_[slot] == instance) instances_[slot] = nullptr;
     }
     // A plain helper object the engine owns, made on first use.
     template <typename T>
     T& Owned() {
-        std::shared_ptr<void>& slot = owned_[std::type_index(typeid(T))];
+        const std::size_t index = TypeSlot<T>();
+        if (index >= owned_.size()) owned_.resize(index + 1);
+        std::shared_ptr<void>& slot = owned_[index];
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
@@ -235,8 +241,19 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::string> contentErrors_;
-    std::unordered_map<std::type_index, void*> instances_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
+    // A number for each type asked about, counted up as types are first met.
+    static std::size_t NextTypeSlot() {
+        static std::size_t next = 0;
+        return next++;
+    }
+    template <typename T>
+    static std::size_t TypeSlot() {
+        static const std::size_t slot = NextTypeSlot();
+        return slot;
+    }
+
+    std::vector<void*> instances_;
+    std::vector<std::shared_ptr<void>> owned_;
     std::filesystem::path contentDir_;
     std::uint64_t nextObjectId_ = 1;
     int batchDepth_ = 0;
