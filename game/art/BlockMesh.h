@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Plenara {
 
@@ -34,6 +35,10 @@ public:
     // A free-standing bevelled box.
     static void AddBevelBox(Platform::MeshBuilder& builder, const Platform::Vector3& center,
                             const Platform::Vector3& size, float bevel);
+    // The blocks at these cells as one mesh: the open faces that share a plane
+    // merged into as few rectangles as their outline allows, the bevels as
+    // AddBlock makes them. It looks as the blocks drawn one by one do.
+    static std::shared_ptr<Platform::Mesh> Structure(const std::vector<glm::ivec3>& cells, float bevel = BEVEL);
     // The same block mesh for the same neighbourhood, made once.
     static std::shared_ptr<Platform::Mesh> Shared(const Neighbourhood& around);
 };

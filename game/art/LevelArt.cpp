@@ -17,9 +17,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
 
-#include <set>
-#include <tuple>
-
 namespace Plenara {
 
 namespace {
@@ -31,9 +28,7 @@ using Platform::Transform;
 using Platform::Vector3;
 namespace Math = Platform::Math;
 
-using CellKey = std::tuple<int, int, int>;
-
-CellKey CellOf(const Vector3& p) { return {Math::RoundToInt(p.x), Math::RoundToInt(p.y), Math::RoundToInt(p.z)}; }
+glm::ivec3 CellOf(const Vector3& p) { return {Math::RoundToInt(p.x), Math::RoundToInt(p.y), Math::RoundToInt(p.z)}; }
 
 void Tones(Material& m, const Color& top, const Color& front, const Color& side, const Color& bottom) {
     m.SetColor("_TopColor", top);
@@ -74,7 +69,7 @@ public:
 
     void Run(const BuiltLevel& level) {
         engine_.renderSettings().SetSkybox(m_.sky);
-        Blocks(level.pieces);
+        Blocks(level);
         for (const BuiltLevel::Box& box : level.boxes) Box(box);
         for (const BuiltLevel::Flip& flip : level.flips) Flip(flip);
         if (level.goal.object) Goal(level.goal);
@@ -88,23 +83,18 @@ public:
     }
 
 private:
-    void Blocks(const std::vector<BuiltLevel::Piece>& pieces) {
-        std::set<CellKey> solid;
-        for (const BuiltLevel::Piece& p : pieces) {
-            if (!p.isStairs) solid.insert(CellOf(p.object->transform().position()));
-        }
-        for (const BuiltLevel::Piece& p : pieces) {
-            GameObject& object = *p.object;
+    // The blocks are drawn as one structure on the level's root, which
+    // holds them all: faces that share a plane are merged across blocks.
+    void Blocks(const BuiltLevel& level) {
+        std::vector<glm::ivec3> cells;
+        for (const BuiltLevel::Piece& p : level.pieces) {
             if (p.isStairs) {
-                Draw(object, PropMeshes::Stairs(), m_.block, true);
-                continue;
+                Draw(*p.object, PropMeshes::Stairs(), m_.block, true);
+            } else {
+                cells.push_back(CellOf(p.object->transform().localPosition()));
             }
-            const auto [x, y, z] = CellOf(object.transform().position());
-            const Neighbourhood around = Neighbourhood::Of([&, cx = x, cy = y, cz = z](int dx, int dy, int dz) {
-                return solid.count({cx + dx, cy + dy, cz + dz}) > 0;
-            });
-            Draw(object, BlockMesh::Shared(around), m_.block, true);
         }
+        if (!cells.empty() && level.root) Draw(*level.root, BlockMesh::Structure(cells), m_.block, true);
     }
 
     void Box(const BuiltLevel::Box& box) {

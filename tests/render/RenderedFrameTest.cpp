@@ -243,7 +243,7 @@ TEST(RenderedLevel, FifteenHundredBlocksAreAHandfulOfDrawsMergedOnce) {
     scene.Frames(2);
     capture->Render(scene.engine);
     const Gles::RenderStats first = capture->renderer().stats();
-    EXPECT_EQ(first.staticRenderers, 1500);
+    EXPECT_EQ(first.staticRenderers, 1) << "the blocks as one structure";
     EXPECT_EQ(first.staticBatches, 1);
     EXPECT_EQ(first.staticRebuilds, 1u);
     EXPECT_LE(first.drawCalls, 12) << "sky, the blocks, the creature's parts, the goal and the effects";
@@ -253,7 +253,7 @@ TEST(RenderedLevel, FifteenHundredBlocksAreAHandfulOfDrawsMergedOnce) {
     EXPECT_EQ(capture->renderer().stats().staticRebuilds, 0u);
     EXPECT_EQ(capture->renderer().stats().drawCalls, first.drawCalls);
 
-    scene.engine.Find("Level/Block 3 0 3")->transform().SetPosition({3.0f, -4.0f, 3.0f});
+    scene.engine.Find("Level")->transform().SetPosition({0.0f, -4.0f, 0.0f});
     capture->Render(scene.engine);
     EXPECT_EQ(capture->renderer().stats().staticRebuilds, 1u);
     std::filesystem::remove(path);

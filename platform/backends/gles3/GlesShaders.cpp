@@ -40,18 +40,18 @@ void main() {
     "    return mix(low, u_sky1.rgb, smoothstep(0.5, 1.0, t));\n"            \
     "}\n"
 
-// Block faces are flat, so their tone, their fade and the sky behind them
-// are worked out per vertex: the software renderer then shades each pixel
-// with a single read.
-constexpr std::string_view BLOCK_VERTEX = "#version 300 es\n" PLENARA_SKY_GRADIENT R"(
+// Block faces are flat, so their tone is worked out per vertex. Their fade
+// into the sky with distance is not straight across a face that spans many
+// blocks, so it is worked out per pixel, from the offset to the camera (which
+// interpolates exactly) and the sky behind the pixel; near pixels, which do
+// not fade, skip it.
+constexpr std::string_view BLOCK_VERTEX = R"(#version 300 es
 uniform mat4 u_viewProjection;
 uniform mat4 u_model;
 uniform vec3 u_cameraPosition;
 uniform vec4 _UpVector;
 uniform vec4 _FrontVector;
 uniform vec4 _SideVector;
-uniform float _DistanceFallofStart;
-uniform float _DistanceFallofEnd;
 uniform vec4 _Color;
 uniform vec4 _TopColor;
 uniform vec4 _BottomColor;
@@ -61,9 +61,11 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 out vec3 v_color;
+out vec3 v_fromCamera;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     gl_Position = u_viewProjection * world;
+    v_fromCamera = world.xyz - u_cameraPosition;
     vec3 n = normalize(mat3(u_model) * a_normal);
     vec3 up = _UpVector.xyz;
     vec3 front = _FrontVector.xyz;
@@ -80,22 +82,25 @@ void main() {
     float s = dot(n, side);
     vec3 tone = max(u, 0.0) * max(u, 0.0) * _TopColor.rgb + max(-u, 0.0) * max(-u, 0.0) * _BottomColor.rgb
               + f * f * _FrontColor.rgb + s * s * _SideColor.rgb;
-    vec3 color = tone * a_color.rgb * _Color.rgb;
-    float fade = 0.0;
-    if (_DistanceFallofEnd > _DistanceFallofStart) {
-        fade = smoothstep(_DistanceFallofStart, _DistanceFallofEnd, distance(world.xyz, u_cameraPosition));
-    }
-    float screenY = gl_Position.w > 0.0 ? gl_Position.y / gl_Position.w * 0.5 + 0.5 : 0.5;
-    v_color = mix(color, skyAt(screenY), fade);
+    v_color = tone * a_color.rgb * _Color.rgb;
 }
 )";
 
-constexpr std::string_view BLOCK_FRAGMENT = R"(#version 300 es
-precision mediump float;
+constexpr std::string_view BLOCK_FRAGMENT =
+    "#version 300 es\n"
+    "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
+uniform float _DistanceFallofStart;
+uniform float _DistanceFallofEnd;
 in vec3 v_color;
+in vec3 v_fromCamera;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(v_color, 1.0);
+    vec3 color = v_color;
+    if (_DistanceFallofEnd > _DistanceFallofStart) {
+        float fade = smoothstep(_DistanceFallofStart, _DistanceFallofEnd, length(v_fromCamera));
+        if (fade > 0.0) color = mix(color, skyAt(gl_FragCoord.y / u_viewport.y), fade);
+    }
+    fragColor = vec4(color, 1.0);
 }
 )";
 

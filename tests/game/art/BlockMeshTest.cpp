@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -131,4 +132,84 @@ TEST(BlockMesh, NeighbourhoodsReadBackAndShareMeshes) {
     EXPECT_FALSE(n.Solid(2, 0, 0));  // beyond the neighbourhood
     EXPECT_EQ(BlockMesh::Shared(n), BlockMesh::Shared(With({{-1, 1, -1}, {1, 0, 0}})));
     EXPECT_NE(BlockMesh::Shared(n), BlockMesh::Shared(With({})));
+}
+
+namespace {
+
+// Surface area by the direction it faces.
+std::map<Key, float> AreaByNormal(const Platform::Mesh& m) {
+    std::map<Key, float> area;
+    for (std::size_t t = 0; t < m.triangleCount(); ++t) {
+        const Vector3& a = m.positions[m.indices[t * 3]];
+        const Vector3& b = m.positions[m.indices[t * 3 + 1]];
+        const Vector3& c = m.positions[m.indices[t * 3 + 2]];
+        const Vector3 n = glm::cross(b - a, c - a);
+        area[Snap(glm::normalize(n))] += 0.5f * glm::length(n);
+    }
+    return area;
+}
+
+// The same blocks drawn one by one, as the level drew them before merging.
+std::shared_ptr<Platform::Mesh> OneByOne(const std::vector<glm::ivec3>& cells) {
+    Platform::MeshBuilder b;
+    for (const glm::ivec3& c : cells) {
+        b.SetTransform(glm::translate(Platform::Matrix4x4(1.0f), Vector3(c)));
+        BlockMesh::AddBlock(b, Neighbourhood::Of([&](int x, int y, int z) {
+                                return std::find(cells.begin(), cells.end(), c + glm::ivec3(x, y, z)) != cells.end();
+                            }));
+    }
+    return b.Build();
+}
+
+std::vector<glm::ivec3> Floor(int side, bool hole) {
+    std::vector<glm::ivec3> cells;
+    for (int x = 0; x < side; ++x) {
+        for (int z = 0; z < side; ++z) {
+            if (!(hole && x == side / 2 && z == side / 2)) cells.push_back({x, 0, z});
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+TEST(BlockStructure, LooksLikeItsBlocksOneByOneClosedWithoutPinholes) {
+    std::vector<glm::ivec3> stepped = Floor(3, false);
+    stepped.push_back({0, 1, 0});
+    stepped.push_back({1, 1, 0});
+    const std::vector<std::pair<const char*, std::vector<glm::ivec3>>> shapes = {
+        {"one block", {{0, 0, 0}}},
+        {"a row", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {"an L", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}},
+        {"a tower", {{0, 0, 0}, {0, 1, 0}}},
+        {"a floor", Floor(4, false)},
+        {"a floor with a hole", Floor(5, true)},
+        {"a floor with steps", stepped},
+    };
+    for (const auto& [name, cells] : shapes) {
+        const auto merged = BlockMesh::Structure(cells);
+        const auto single = OneByOne(cells);
+        std::string why;
+        // Closed also means no edge ends on another's side: a T-junction
+        // leaves an edge without its exact reverse.
+        EXPECT_TRUE(IsClosed(*merged, why)) << name << ": " << why;
+        const auto mergedArea = AreaByNormal(*merged);
+        const auto singleArea = AreaByNormal(*single);
+        ASSERT_EQ(mergedArea.size(), singleArea.size()) << name;
+        for (const auto& [normal, area] : singleArea) {
+            ASSERT_TRUE(mergedArea.count(normal)) << name;
+            EXPECT_NEAR(mergedArea.at(normal), area, 1e-3f) << name;
+        }
+        EXPECT_LE(merged->triangleCount(), single->triangleCount()) << name;
+    }
+}
+
+TEST(BlockStructure, AFlatFloorTopIsOneQuad) {
+    const auto mesh = BlockMesh::Structure(Floor(6, false));
+    int up = 0;
+    for (std::size_t t = 0; t < mesh->triangleCount(); ++t) {
+        if (mesh->normals[mesh->indices[t * 3]] == Vector3(0.0f, 1.0f, 0.0f)) ++up;
+    }
+    EXPECT_EQ(up, 2);
+    EXPECT_LT(mesh->triangleCount(), OneByOne(Floor(6, false))->triangleCount() / 4);
 }

@@ -4,6 +4,7 @@
 #include "game/art/BlockShading.h"
 #include "game/art/CreatureRig.h"
 #include "game/art/LevelArt.h"
+#include "game/boxes/Stairs.h"
 #include "game/level/Game.h"
 #include "game/pieces/Piece.h"
 #include "game/walk/Character.h"
@@ -39,25 +40,29 @@ struct LevelArtTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(LevelArtTest, EveryPieceIsDrawnStaticallyWithTheSharedBlockMaterial) {
+TEST_F(LevelArtTest, TheBlocksAreDrawnAsOneStaticStructureAndStairsOnTheirOwn) {
     const auto block = engine.materials().Find("Block");
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->shader(), "Block");
-    int pieces = 0;
+    auto drawnWithBlock = [&block](const MeshRenderer* r) {
+        return r && r->isStatic() && r->sharedMaterial() == block && r->mesh() && r->mesh()->IsValid();
+    };
+    int blocks = 0;
+    int stairs = 0;
     for (Piece* piece : engine.FindObjectsOfType<Piece>()) {
         auto* r = piece->GetComponent<MeshRenderer>();
-        ASSERT_NE(r, nullptr) << piece->gameObject().name;
-        EXPECT_TRUE(r->isStatic());
-        EXPECT_EQ(r->sharedMaterial(), block);
-        ASSERT_NE(r->mesh(), nullptr);
-        EXPECT_TRUE(r->mesh()->IsValid());
-        ++pieces;
+        if (piece->GetComponent<Stairs>()) {
+            EXPECT_TRUE(drawnWithBlock(r)) << piece->gameObject().name;
+            ++stairs;
+        } else {
+            EXPECT_EQ(r, nullptr) << piece->gameObject().name;
+            ++blocks;
+        }
     }
-    EXPECT_EQ(pieces, 16);  // 15 blocks and the stairs
-    // A block in the middle of the floor shows only its top: far fewer triangles than a corner block.
-    const auto middle = Object("Level/Block 2 0 1").GetComponent<MeshRenderer>()->mesh();
-    const auto corner = Object("Level/Block 0 0 0").GetComponent<MeshRenderer>()->mesh();
-    EXPECT_LT(middle->triangleCount() * 2, corner->triangleCount());
+    EXPECT_EQ(blocks, 15);
+    EXPECT_EQ(stairs, 1);
+    const auto* structure = Object("Level").GetComponent<MeshRenderer>();
+    EXPECT_TRUE(drawnWithBlock(structure));
 }
 
 TEST_F(LevelArtTest, TheMovingPartsGetTheirOwnRenderersAndEffects) {

@@ -5,6 +5,7 @@
 #include "game/pieces/Piece.h"
 #include "game/pieces/TextureOffsetAnimation.h"
 #include "game/walk/Character.h"
+#include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/LevelFixture.h"
 
@@ -28,10 +29,9 @@ TEST(Piece, FeedsTheCreaturesAxesAndTheCameraDistanceIntoTheSharedMaterial) {
     // Turn the creature onto its side: the shading must follow its axes.
     game->character()->transform().SetRotation(Platform::Math::AngleAxis(90.0f, Platform::Math::Forward));
     scene.Frames(1);
-    Piece* piece = scene.engine.FindObjectOfType<Piece>();
-    ASSERT_NE(piece, nullptr);
-    ASSERT_NE(piece->renderer, nullptr);
-    const Platform::Material& material = *piece->renderer->sharedMaterial();
+    const auto block = scene.engine.materials().Find("Block");
+    ASSERT_NE(block, nullptr);
+    const Platform::Material& material = *block;
     const Platform::Transform& creature = game->character()->transform();
     EXPECT_EQ(material.GetVector("_UpVector"), Vector4(creature.up(), 0.0f));
     EXPECT_EQ(material.GetVector("_FrontVector"), Vector4(creature.right(), 0.0f));
