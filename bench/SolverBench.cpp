@@ -129,7 +129,7 @@ void BM_HintFromTheStart(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // A new level controller each time, so no way is remembered.
-        engine.scenes().LoadSceneNow(index);
+        if (!engine.scenes().LoadSceneNow(index).empty()) state.SkipWithError("level did not load");
         engine.Frame(1.0f / 60.0f);
         game = Plenara::Game::Instance(engine);
         game->SettleEntry();
