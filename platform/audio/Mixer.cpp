@@ -122,13 +122,17 @@ bool Mixer::MixVoice(Voice& v, float* mix, int frames) {
         // Silent: a stopped voice goes, a paused one holds still, and one at
         // volume 0 or muted plays on unheard.
         if (v.stopping) return false;
-        if (s.paused) return true;
+        if (s.paused) {
+            ++v.heldBlocks;
+            return true;
+        }
         v.position += step * frames;
         if (v.position < static_cast<double>(length)) return true;
         if (!loop) return false;
         v.position = std::fmod(v.position, static_cast<double>(length));
         return true;
     }
+    v.heldBlocks = 0;
     clip.RenderTo(static_cast<std::int64_t>(v.position + step * frames) + 2);
     const std::int16_t* data = clip.samples();
     const int channels = clip.channels();
@@ -218,7 +222,9 @@ void Mixer::Mix(float* out, int frames) {
 
 void Mixer::ReleaseIdleClips() {
     clipInUse_.assign(clips_.size(), 0);
-    for (const Voice& v : voices_) clipInUse_[static_cast<std::size_t>(v.clip)] = 1;
+    for (const Voice& v : voices_) {
+        if (v.heldBlocks < HELD_BLOCKS_BEFORE_RELEASE) clipInUse_[static_cast<std::size_t>(v.clip)] = 1;
+    }
     for (std::size_t i = 0; i < clips_.size(); ++i) {
         if (!clipInUse_[i] && !clips_[i]->info().keepWhenIdle && clips_[i]->rendered() > 0) clips_[i]->Release();
     }

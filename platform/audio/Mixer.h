@@ -34,6 +34,9 @@ public:
     static constexpr std::size_t QUEUE_CAPACITY = 8192;
     static constexpr float LIMIT = 0.95f;  // the limiter's ceiling
     static constexpr float LIMITER_RELEASE_SECONDS = 0.15f;
+    // Music paused this long gives its samples back too; un-pausing renders
+    // them again up to where it stopped.
+    static constexpr int HELD_BLOCKS_BEFORE_RELEASE = 2 * SAMPLE_RATE / BLOCK;
 
     explicit Mixer(const std::vector<ClipInfo>& clips);
     Mixer(const Mixer&) = delete;
@@ -72,7 +75,8 @@ private:
         double position = 0.0;
         std::int64_t end = 0;  // the clip's length, or where a trimmed play stops
         float scale = 1.0f;
-        float gain = 0.0f;  // where the last block's ramp ended
+        float gain = 0.0f;   // where the last block's ramp ended
+        int heldBlocks = 0;  // blocks spent paused in silence
     };
 
     void Apply(const MixerCommand& c);

@@ -241,6 +241,17 @@ TEST_F(MixerTest, IdleMusicGivesItsMemoryBackAndRendersTheSameAgain) {
     EXPECT_EQ(mixer.clip(1).bytes(), 0u);
     Send(mixer, MixerCommand::Type::Play, 0, 1);
     EXPECT_EQ(Pull(mixer, 4800), first);
+
+    // Paused for long, it gives the memory back and still resumes in place.
+    Send(mixer, MixerCommand::Type::Pause);
+    Pull(mixer, 3 * Mixer::SAMPLE_RATE);
+    EXPECT_EQ(mixer.clip(1).bytes(), 0u);
+    Send(mixer, MixerCommand::Type::UnPause);
+    const std::vector<float> resumed = Pull(mixer, 4 * Mixer::BLOCK);
+    // 4800 + one block of fade frames in at 24 kHz, stereo: the sine goes on from there.
+    const double at = (4800.0 + 2 * Mixer::BLOCK + Mixer::BLOCK) / 2.0;
+    EXPECT_NEAR(resumed[2 * 2 * Mixer::BLOCK], std::sin(0.01 * at) * 0.5, 2e-3);
+    EXPECT_GT(mixer.clip(1).rendered(), 0);
 }
 
 }  // namespace
