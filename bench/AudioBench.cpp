@@ -3,6 +3,7 @@
 // main thread pays at start to know them all.
 
 #include "game/GameComponents.h"
+#include "game/audio/AudioManager.h"
 #include "game/audio/GameSounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -125,5 +126,39 @@ void FlushSourceSettings(benchmark::State& state) {
     }
 }
 BENCHMARK(FlushSourceSettings)->Unit(benchmark::kMicrosecond);
+
+// Resident clip memory through the game's heaviest crossing: the map's theme
+// fading out and pausing while a level's two layers fade in, then the last
+// level passed (the outro in, the level's layers out). Reports the peak.
+void ClipMemoryThroughTheGame(benchmark::State& state) {
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        Engine engine;
+        Plenara::RegisterGameComponents(engine);
+        Mixer& mixer = engine.audio().OpenMixer();
+        Plenara::AudioManager& audio = Plenara::AudioManager::Instance(engine);
+        std::vector<float> out(2 * 800);
+        const auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                engine.Frame(1.0f / 60.0f);
+                mixer.Mix(out.data(), 800);
+                mixer.RenderAhead(2);
+                peak = std::max(peak, mixer.clipBytes());
+            }
+        };
+        audio.FadeIn("Theme Level Select", 1.0f);
+        frames(120);
+        audio.FadeOutAndPause("Theme Level Select", 5.0f);
+        audio.FadeIn("Theme Levels");
+        audio.FadeIn("Theme Levels Details");
+        frames(600);
+        audio.FadeIn("Theme Outro");
+        audio.FadeOut("Theme Levels");
+        audio.FadeOut("Theme Levels Details");
+        frames(600);
+    }
+    state.counters["peakBytes"] = static_cast<double>(peak);
+}
+BENCHMARK(ClipMemoryThroughTheGame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
