@@ -1,0 +1,120 @@
+// The frame's goals side by side, each with its floor measured in the same
+// iterations, so the ratios hold on a shared, noisy machine: the largest
+// level (1,500 blocks) against a clear alone and against its own merged
+// triangles drawn in one call with nothing else, at the window's size and
+// multisampling; and the game logic of that level's frame. Counters are per
+// frame: clear_ms, oneDraw_ms, level_ms, level_per_clear, level_per_oneDraw,
+// logic_us.
+
+#ifdef PLENARA_HAVE_FRAME_CAPTURE
+
+#include "game/GameComponents.h"
+#include "platform/backends/gles3/headless/FrameCapture.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "tests/support/BigLevel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float STEP = 1.0f / 60.0f;
+constexpr int WARM_UP_FRAMES = 240;  // past the opening camera drop
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// The level's blocks alone: its camera and its merged block mesh, one draw.
+void CopyBlocksAndCamera(Platform::Engine& from, Platform::Engine& to) {
+    const Platform::Camera* camera = Platform::Camera::Main(from);
+    Platform::GameObject* eye = to.CreateObject("Camera");
+    eye->tag = "MainCamera";
+    auto* copy = eye->AddComponent<Platform::Camera>();
+    copy->fieldOfView = camera->fieldOfView;
+    copy->nearClipPlane = camera->nearClipPlane;
+    copy->farClipPlane = camera->farClipPlane;
+    eye->transform().SetPositionAndRotation(camera->transform().position(), camera->transform().rotation());
+    const auto* blocks = from.Find("Level")->GetComponent<Platform::MeshRenderer>();
+    auto* drawn = to.CreateObject("Blocks")->AddComponent<Platform::MeshRenderer>();
+    drawn->transform().SetPositionAndRotation(blocks->transform().position(), blocks->transform().rotation());
+    drawn->SetMesh(blocks->mesh());
+    drawn->SetSharedMaterial(blocks->sharedMaterial());
+    drawn->SetStatic(true);
+}
+
+void BM_FrameGoals(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "plenara-goals-1500.level";
+    std::ofstream(file) << TestSupport::BigLevelText(1500);
+    Platform::Engine level;
+    Plenara::RegisterGameComponents(level);
+    level.scenes().SetBuildScenes({{"Map", file}, {"Big", file}});
+    if (std::string error = level.scenes().LoadSceneNow(1); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    level.input().SetScreenSize(width, height);
+    std::string error;
+    auto capture = Platform::Gles::FrameCapture::Create(width, height, error, static_cast<int>(state.range(2)));
+    if (!capture) {
+        state.SkipWithError(("no GL: " + error).c_str());
+        return;
+    }
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) level.Frame(STEP);
+    Platform::Engine floor;
+    floor.input().SetScreenSize(width, height);
+    CopyBlocksAndCamera(level, floor);
+    capture->Render(level);  // the static batches are merged once, before timing
+    capture->Render(floor);
+
+    double clear = 0.0, oneDraw = 0.0, frame = 0.0, logic = 0.0;
+    for (auto _ : state) {
+        Clock::time_point t = Clock::now();
+        capture->RenderClearOnly({0.1f, 0.12f, 0.2f, 1.0f});
+        capture->Finish();
+        clear += Seconds(t);
+
+        t = Clock::now();
+        capture->Render(floor);
+        capture->Finish();
+        oneDraw += Seconds(t);
+
+        t = Clock::now();
+        level.Frame(STEP);
+        logic += Seconds(t);
+        capture->Render(level);
+        capture->Finish();
+        const double levelFrame = Seconds(t);
+        frame += levelFrame;
+        state.SetIterationTime(levelFrame);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["clear_ms"] = clear / n * 1e3;
+    state.counters["oneDraw_ms"] = oneDraw / n * 1e3;
+    state.counters["level_ms"] = frame / n * 1e3;
+    state.counters["level_per_clear"] = frame / clear;
+    state.counters["level_per_oneDraw"] = frame / oneDraw;
+    state.counters["logic_us"] = logic / n * 1e6;
+    state.counters["triangles"] = static_cast<double>(capture->renderer().stats().triangles);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameGoals)
+    ->ArgNames({"w", "h", "samples"})
+    ->Args({540, 960, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+#endif
