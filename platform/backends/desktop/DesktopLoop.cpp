@@ -58,7 +58,8 @@ long long DesktopLoop::Run(Engine& engine) {
         return 0;
     }
     Gles::GlesRenderer renderer(gl);
-    if (std::string err = renderer.Init(); !err.empty()) {
+    // Shaders compile as the first frame needs them; the rest once it is up.
+    if (std::string err = renderer.Init(Gles::GlesRenderer::ShaderCompile::OnFirstUse); !err.empty()) {
         engine.log().Error(err);
         return 0;
     }
@@ -98,7 +99,10 @@ long long DesktopLoop::Run(Engine& engine) {
         engine.Frame(delta);
         renderer.Render(engine, width, height, 0);
         window_->Swap();
-        if (++frames == 1) StartSound(engine, sound);
+        if (++frames == 1) {
+            if (std::string err = renderer.CompileRemaining(); !err.empty()) engine.log().Error(err);
+            StartSound(engine, sound);
+        }
 
         if (engine.application().quitRequested) running = false;
         if (options_.frames > 0 && frames >= options_.frames) running = false;

@@ -32,6 +32,7 @@ public:
     void DrawableSize(int& width, int& height) const;
     // Window points to drawable pixels.
     float PixelScale() const;
+    // Shows the frame just drawn; the first one also shows the window.
     void Swap();
     bool vsync() const { return vsync_; }
     void SetFullscreen(bool on);
@@ -43,6 +44,7 @@ private:
     void* context_ = nullptr;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace Platform::Desktop

@@ -75,13 +75,9 @@ GlesRenderer::~GlesRenderer() {
     if (atlasTexture_) gl_.DeleteTextures(1, &atlasTexture_);
 }
 
-std::string GlesRenderer::Init() {
-    std::size_t count = 0;
-    const ShaderSource* sources = AllShaderSources(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        auto program = std::make_unique<Program>(gl_, sources[i]);
-        if (!program->ok()) return program->error();
-        programs_[std::string(sources[i].name)] = std::move(program);
+std::string GlesRenderer::Init(ShaderCompile when) {
+    if (when == ShaderCompile::AllNow) {
+        if (std::string error = CompileRemaining(); !error.empty()) return error;
     }
     gl_.GenVertexArrays(1, &emptyVao_);
     gl_.GenVertexArrays(1, &shapeVao_);
@@ -108,14 +104,35 @@ std::string GlesRenderer::RendererName() const {
     return name ? name : "unknown";
 }
 
-const Program* GlesRenderer::ProgramFor(const std::string& shader) const {
-    auto it = programs_.find(shader);
-    if (it != programs_.end()) return it->second.get();
-    return programs_.at("Unlit").get();
+std::string GlesRenderer::CompileRemaining() {
+    std::size_t count = 0;
+    const ShaderSource* sources = AllShaderSources(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!Compiled(sources[i])) return compileError_;
+    }
+    return {};
 }
 
-const Program& GlesRenderer::Use(const std::string& shader, const FrameContext& frame) {
+const Program* GlesRenderer::Compiled(const ShaderSource& source) {
+    auto it = programs_.find(std::string(source.name));
+    if (it == programs_.end()) {
+        auto program = std::make_unique<Program>(gl_, source);
+        if (!program->ok() && compileError_.empty()) compileError_ = program->error();
+        it = programs_.emplace(std::string(source.name), std::move(program)).first;
+    }
+    return it->second->ok() ? it->second.get() : nullptr;
+}
+
+const Program* GlesRenderer::ProgramFor(const std::string& shader) {
+    // Compiled on first use, so a frame waits only for the shaders it draws with.
+    const ShaderSource* source = FindShaderSource(shader);
+    if (const Program* program = source ? Compiled(*source) : nullptr) return program;
+    return Compiled(*FindShaderSource("Unlit"));
+}
+
+const Program* GlesRenderer::Use(const std::string& shader, const FrameContext& frame) {
     const Program* program = ProgramFor(shader);
+    if (!program) return nullptr;  // not even the plain shader compiled: nothing can be drawn
     if (program != current_) {
         gl_.UseProgram(program->id());
         current_ = program;
@@ -131,7 +148,7 @@ const Program& GlesRenderer::Use(const std::string& shader, const FrameContext& 
         program->Set("u_sky3", frame.sky3);
         program->Set("u_viewport", Vector2(static_cast<float>(frame.width), static_cast<float>(frame.height)));
     }
-    return *program;
+    return program;
 }
 
 void GlesRenderer::ApplyBlend(BlendMode mode, bool depthWrite) {
@@ -244,7 +261,7 @@ void GlesRenderer::DrawSky(const FrameContext& frame) {
     gl_.DepthFunc(GL_LEQUAL);
     gl_.Disable(GL_CULL_FACE);
     ApplyBlend(BlendMode::Opaque, false);
-    Use("Sky", frame);
+    if (!Use("Sky", frame)) return;
     gl_.BindVertexArray(emptyVao_);
     gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, SKY_VERTICES);
     ++stats_.drawCalls;
@@ -252,9 +269,10 @@ void GlesRenderer::DrawSky(const FrameContext& frame) {
 
 void GlesRenderer::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4& model,
                             const FrameContext& frame) {
-    const Program& program = Use(material.shader(), frame);
-    program.ApplyMaterial(material);
-    program.Set("u_model", model);
+    const Program* program = Use(material.shader(), frame);
+    if (!program) return;
+    program->ApplyMaterial(material);
+    program->Set("u_model", model);
     SetCull(material);
     const GpuMesh& gpu = meshes_.Use(mesh, frame_);
     gl_.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -436,8 +454,9 @@ void GlesRenderer::FlushShapes(const ShapeGeometry& geometry, const std::vector<
         gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                        indices.data(), GL_STATIC_DRAW);
     }
-    const Program& program = Use("Shape", frame);
-    program.Set("u_viewProjection", viewProjection);
+    const Program* program = Use("Shape", frame);
+    if (!program) return;
+    program->Set("u_viewProjection", viewProjection);
     for (const ShapeRun& run : runs) {
         ApplyBlend(run.blend, false);
         gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,

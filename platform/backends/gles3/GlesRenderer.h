@@ -48,8 +48,13 @@ public:
     GlesRenderer& operator=(const GlesRenderer&) = delete;
     ~GlesRenderer();
 
-    // Compiles the shaders. Returns "" or the first shader's complaint.
-    [[nodiscard]] std::string Init();
+    enum class ShaderCompile { AllNow, OnFirstUse };
+    // Makes the renderer's buffers and, unless asked to wait for first use,
+    // compiles every shader. Returns "" or the first shader's complaint.
+    [[nodiscard]] std::string Init(ShaderCompile when = ShaderCompile::AllNow);
+    // Compiles the shaders not used yet (a window does so once its first
+    // frame is up). Returns "" or the first complaint of any shader so far.
+    [[nodiscard]] std::string CompileRemaining();
 
     // One frame of the engine's scene at this size, into `framebuffer`.
     void Render(Engine& engine, int width, int height, GLuint framebuffer = 0);
@@ -64,8 +69,9 @@ private:
     struct FrameContext;
     struct ShapeRun;
 
-    const Program* ProgramFor(const std::string& shader) const;
-    const Program& Use(const std::string& shader, const FrameContext& frame);
+    const Program* ProgramFor(const std::string& shader);
+    const Program* Compiled(const ShaderSource& source);
+    const Program* Use(const std::string& shader, const FrameContext& frame);
     void ApplyBlend(BlendMode mode, bool depthWrite);
     void SetCull(const Material& material);
 
@@ -81,7 +87,8 @@ private:
                      const FrameContext& frame);
 
     const Api& gl_;
-    std::map<std::string, std::unique_ptr<Program>> programs_;
+    std::map<std::string, std::unique_ptr<Program>> programs_;  // failed ones too, tried once
+    std::string compileError_;
     MeshCache meshes_;
     StaticBatcher statics_;
     RenderStats stats_;
