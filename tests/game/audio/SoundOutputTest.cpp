@@ -61,6 +61,18 @@ TEST_F(SoundOutputTest, FootstepIsHeardWithinOneBlockOfItsFrame) {
     EXPECT_GT(HeardRms(frameStart, FRAME_SAMPLES), 0.003f);
 }
 
+TEST_F(SoundOutputTest, ThirtyTwoOverlappingEffectsOverMusicStayUnderFullScale) {
+    manager->Play("Theme Level Select");
+    Frames(30);
+    for (int i = 0; i < 32; ++i) {
+        manager->Play("Sfx Tovo Hit Ground");
+        manager->Play("Box Hit Ground");
+    }
+    Frames(30);
+    EXPECT_LE(Peak(heard.data(), heard.size()), Mixer::LIMIT);
+    EXPECT_GT(HeardRms(30 * FRAME_SAMPLES, FRAME_SAMPLES), 0.1f);  // loud, held down, not silenced
+}
+
 TEST_F(SoundOutputTest, MuteIsDigitalSilenceAndUnMuteBringsItBack) {
     manager->Play("Theme Level Select");
     Frames(60);
