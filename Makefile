@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps configure build bench docs clean
+.PHONY: run test deps configure build bench docs clean web serve
 
 deps:
 	bash scripts/install-deps.sh
@@ -30,5 +30,14 @@ bench: build
 docs: deps
 	bash scripts/architecture-graph.sh
 
+# The browser build into build-web/, and a server for it on this machine only.
+web: deps
+	JOBS=$(JOBS) bash scripts/build-web.sh
+
+HOST ?= 127.0.0.1
+PORT ?= 8080
+serve: web
+	node scripts/serve-web.mjs --dir build-web --host $(HOST) --port $(PORT)
+
 clean:
-	rm -rf build
+	rm -rf build build-web

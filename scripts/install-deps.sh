@@ -22,6 +22,9 @@ PACKAGES=(
   imagemagick
   # Interface lettering: the font baker and an open font.
   libstb-dev fonts-dejavu-core
+  # The browser build (the WebAssembly toolchain and its optimiser) and the
+  # browser its test drives.
+  emscripten binaryen chromium
 )
 
 missing=()
@@ -30,6 +33,13 @@ for pkg in "${PACKAGES[@]}"; do
     missing+=("$pkg")
   fi
 done
+
+# Node runs the browser test and npm installs its one package from the lock
+# file. A Node from outside Debian bundles its own npm, and Debian's npm
+# package conflicts with it, so each is asked for only when its command is
+# missing.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

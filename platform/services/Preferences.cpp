@@ -52,6 +52,24 @@ Parsed Parse(const std::string& text) {
 
 unsigned FailureBit(AtomicFile::Failure failure) { return 1u << static_cast<unsigned>(failure); }
 
+class FileStorage : public PreferenceStorage {
+public:
+    explicit FileStorage(std::filesystem::path path) : path_(std::move(path)) {}
+    std::string Name() const override { return path_.string(); }
+    AtomicFile::ReadResult Read(std::size_t maxBytes) override {
+        // A temporary left by an interrupted save is never newer than a
+        // complete target worth trusting; drop it so it cannot linger.
+        std::error_code ec;
+        const std::filesystem::path temp = AtomicFile::TempPathFor(path_);
+        if (std::filesystem::is_regular_file(temp, ec)) std::filesystem::remove(temp, ec);
+        return AtomicFile::Read(path_, maxBytes);
+    }
+    AtomicFile::WriteResult Write(std::string_view text) override { return AtomicFile::Write(path_, text); }
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file, Reporter reporter) : reporter_(std::move(reporter)) {
@@ -59,7 +77,13 @@ Preferences::Preferences(std::filesystem::path file, Reporter reporter) : report
 }
 
 void Preferences::Open(std::filesystem::path file) {
+    Open(std::make_unique<FileStorage>(file));
     path_ = std::move(file);
+}
+
+void Preferences::Open(std::unique_ptr<PreferenceStorage> storage) {
+    storage_ = std::move(storage);
+    path_.clear();
     reportedWriteFailures_ = 0;
     Load();
 }
@@ -67,22 +91,17 @@ void Preferences::Open(std::filesystem::path file) {
 void Preferences::Load() {
     values_.clear();
     unsaved_ = false;
-    // A temporary left by an interrupted save is never newer than a complete
-    // target worth trusting; drop it so it cannot linger.
-    std::error_code ec;
-    const std::filesystem::path temp = AtomicFile::TempPathFor(path_);
-    if (std::filesystem::is_regular_file(temp, ec)) std::filesystem::remove(temp, ec);
-
-    const AtomicFile::ReadResult read = AtomicFile::Read(path_, MAX_FILE_BYTES);
+    if (!storage_) return;
+    const AtomicFile::ReadResult read = storage_->Read(MAX_FILE_BYTES);
     if (read.failure == AtomicFile::Failure::Missing) return;
     if (read.failure != AtomicFile::Failure::None) {
-        Report("preferences: cannot read " + path_.string() + " (" +
+        Report("preferences: cannot read " + storage_->Name() + " (" +
                AtomicFile::Describe(read.failure, read.errorCode) + "); starting empty");
         return;
     }
     Parsed parsed = Parse(read.contents);
     if (!parsed.problem.empty()) {
-        Report("preferences: " + path_.string() + " is corrupt (" + parsed.problem + "); starting empty");
+        Report("preferences: " + storage_->Name() + " is corrupt (" + parsed.problem + "); starting empty");
         return;
     }
     values_ = std::move(parsed.values);
@@ -124,7 +143,7 @@ bool Preferences::Save() {
         unsaved_ = false;
         return true;
     }
-    const AtomicFile::WriteResult result = AtomicFile::Write(path_, Serialize());
+    const AtomicFile::WriteResult result = storage_->Write(Serialize());
     if (result.Ok()) {
         unsaved_ = false;
         reportedWriteFailures_ = 0;
@@ -134,7 +153,7 @@ bool Preferences::Save() {
     const unsigned bit = FailureBit(result.failure);
     if ((reportedWriteFailures_ & bit) == 0) {
         reportedWriteFailures_ |= bit;
-        Report("preferences: cannot save " + path_.string() + " (" +
+        Report("preferences: cannot save " + storage_->Name() + " (" +
                AtomicFile::Describe(result.failure, result.errorCode) + "); keeping the values in memory");
     }
     return false;

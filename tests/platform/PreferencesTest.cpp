@@ -15,9 +15,12 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using Platform::AtomicFile;
@@ -147,6 +150,76 @@ TEST_F(PreferencesTest, MemoryOnlyStoreWritesNothing) {
     EXPECT_TRUE(prefs.Save());
     EXPECT_FALSE(prefs.IsFileBacked());
     EXPECT_TRUE(DirectoryEntries().empty());
+}
+
+// A storage that is not a file (the browser's): it holds the text in a
+// string and can be told to refuse writes, as a full browser storage does.
+struct TextStorage : Platform::PreferenceStorage {
+    struct Shared {
+        std::optional<std::string> text;
+        bool refuse = false;
+        int writes = 0;
+    };
+    explicit TextStorage(std::shared_ptr<Shared> s) : shared(std::move(s)) {}
+    std::string Name() const override { return "test storage"; }
+    AtomicFile::ReadResult Read(std::size_t maxBytes) override {
+        AtomicFile::ReadResult r;
+        if (!shared->text) {
+            r.failure = AtomicFile::Failure::Missing;
+        } else if (shared->text->size() > maxBytes) {
+            r.failure = AtomicFile::Failure::TooLarge;
+        } else {
+            r.contents = *shared->text;
+        }
+        return r;
+    }
+    AtomicFile::WriteResult Write(std::string_view text) override {
+        AtomicFile::WriteResult r;
+        if (shared->refuse) {
+            r.failure = AtomicFile::Failure::Write;
+            return r;
+        }
+        shared->text = std::string(text);
+        ++shared->writes;
+        return r;
+    }
+    std::shared_ptr<Shared> shared;
+};
+
+TEST_F(PreferencesTest, AnotherStorageKeepsTheSameTextAndReportsItsFailuresOnce) {
+    auto shared = std::make_shared<TextStorage::Shared>();
+    {
+        Preferences prefs;
+        prefs.SetReporter([this](const std::string& m) { reports.push_back(m); });
+        prefs.Open(std::make_unique<TextStorage>(shared));
+        EXPECT_TRUE(prefs.IsFileBacked());
+        EXPECT_TRUE(prefs.Path().empty());
+        prefs.SetInt("LEVEL_COMPLETED", 7);
+        EXPECT_EQ(shared->writes, 1);  // written at once, not at exit
+        ASSERT_TRUE(shared->text);
+        EXPECT_EQ(nlohmann::json::parse(*shared->text), nlohmann::json({{"LEVEL_COMPLETED", 7}}));
+
+        shared->refuse = true;
+        prefs.SetInt("AUDIO_MUTED", 1);
+        prefs.SetInt("AUDIO_MUTED", 0);
+        EXPECT_TRUE(prefs.HasUnsavedChanges());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find("cannot save test storage"), std::string::npos) << reports[0];
+        shared->refuse = false;
+        EXPECT_TRUE(prefs.Save());
+    }
+    Preferences reopened;
+    reopened.Open(std::make_unique<TextStorage>(shared));
+    EXPECT_EQ(reopened.Values(), (std::map<std::string, int>{{"AUDIO_MUTED", 0}, {"LEVEL_COMPLETED", 7}}));
+
+    shared->text = "{\"A\": 1.5}";
+    reports.clear();
+    Preferences corrupt;
+    corrupt.SetReporter([this](const std::string& m) { reports.push_back(m); });
+    corrupt.Open(std::make_unique<TextStorage>(shared));
+    EXPECT_TRUE(corrupt.Values().empty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("test storage is corrupt"), std::string::npos) << reports[0];
 }
 
 struct CorruptCase {

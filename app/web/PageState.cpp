@@ -1,0 +1,75 @@
+#include "app/web/PageState.h"
+
+#include "game/level/Game.h"
+#include "game/walk/Character.h"
+#include "platform/backends/web/WebLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/SceneManager.h"
+
+namespace Plenara::Web {
+
+namespace {
+
+nlohmann::json Vec(const Platform::Vector3& v) { return {v.x, v.y, v.z}; }
+
+nlohmann::json Rgb(const Platform::Color& c) { return {c.r, c.g, c.b}; }
+
+// The sky's gradient, top of the screen to bottom.
+nlohmann::json Sky(Platform::Engine& engine) {
+    const Platform::Material& sky = *engine.renderSettings().skybox();
+    return {{"top", Rgb(sky.GetColor("_Color1"))},
+            {"middle", Rgb(sky.GetColor("_Color2"))},
+            {"bottom", Rgb(sky.GetColor("_Color3"))}};
+}
+
+nlohmann::json Loop(const Platform::Web::WebLoop& loop) {
+    const Platform::Web::LoopStats& s = loop.stats();
+    const Platform::Web::WebCanvas& canvas = loop.canvas();
+    return {
+        {"callbacks", s.callbacks},
+        {"steps", s.steps},
+        {"frames", s.frames},
+        {"droppedSteps", s.droppedSteps},
+        {"firstFrameAt", s.firstFrameAt},
+        {"frameCostMean", s.frames > 0 ? s.frameCostSum / static_cast<double>(s.frames) : 0.0},
+        {"frameCostMax", s.frameCostMax},
+        {"width", canvas.width()},
+        {"height", canvas.height()},
+        {"pixelRatio", canvas.pixelRatio()},
+        {"safeInsets",
+         {canvas.safeInsets().left, canvas.safeInsets().right, canvas.safeInsets().top, canvas.safeInsets().bottom}}};
+}
+
+}  // namespace
+
+nlohmann::json PageState(Platform::Engine& engine, const Platform::Web::WebLoop& loop) {
+    nlohmann::json out;
+    out["scene"] = engine.scenes().activeSceneIndex();
+    out["sceneName"] = engine.scenes().activeSceneName();
+    out["frame"] = engine.time().frameCount();
+    out["loop"] = Loop(loop);
+    out["preferences"] = engine.preferences().Values();
+    out["sky"] = Sky(engine);
+    out["touches"] = engine.input().touchCount();
+    if (Game* game = Game::Instance(engine)) {
+        nlohmann::json state;
+        game->ReportState(state);
+        out["game"] = state;
+        if (Character* character = game->character()) {
+            nlohmann::json c;
+            character->ReportState(c);
+            c["position"] = Vec(character->transform().position());
+            out["character"] = c;
+        }
+    }
+    if (Platform::Camera* camera = Platform::Camera::Main(engine)) {
+        out["camera"] = {{"position", Vec(camera->transform().position())},
+                         {"forward", Vec(camera->transform().forward())}};
+    }
+    return out;
+}
+
+}  // namespace Plenara::Web

@@ -1,0 +1,94 @@
+// plenara in a web page: the same game and engine as the desktop window, on
+// the page's canvas through WebGL2, with touches, the browser's storage and
+// its back button. index.html loads it and shows "tap to start".
+
+#include "app/web/PageState.h"
+#include "game/GameComponents.h"
+#include "platform/backends/web/WebLoop.h"
+#include "platform/backends/web/WebStorage.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The engine and the loop live as long as the page.
+Platform::Engine* engine = nullptr;
+Platform::Web::WebLoop* loop = nullptr;
+
+// clang-format off
+// The page reports what stops the game instead of leaving a black canvas.
+EM_JS(void, plenara_web_fail, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error('plenara: ' + text);
+    if (Module.onGameFailed) Module.onGameFailed(text);
+});
+
+// "?scene=N" in the address starts at scene N (the map is 0), as --scene does on the desktop.
+EM_JS(int, plenara_web_start_scene, (), {
+    var match = /[?&]scene=([0-9]{1,4})(?![0-9])/.exec(location.search);
+    return match ? parseInt(match[1], 10) : 0;
+});
+
+EM_JS(void, plenara_web_ready, (), {
+    if (Module.onGameReady) Module.onGameReady();
+});
+// clang-format on
+
+void Echo(const Platform::LogLine& line) {
+    const std::string text = Platform::Log::Format(line);
+    if (line.level == Platform::LogLevel::Error) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    } else {
+        std::printf("%s\n", text.c_str());
+    }
+}
+
+int Fail(const std::string& message) {
+    plenara_web_fail(message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+// The first tap on the page's overlay.
+extern "C" EMSCRIPTEN_KEEPALIVE void plenara_web_begin() {
+    if (loop) loop->Begin();
+}
+
+// What the page's debug hook shows: scene, level, creature, camera, frame figures.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plenara_web_state() {
+    static std::string text;
+    text = engine && loop ? Plenara::Web::PageState(*engine, *loop).dump() : "null";
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void plenara_web_finish_each_frame(int on) {
+    if (loop) loop->SetFinishEachFrame(on != 0);
+}
+
+int main() {
+    engine = new Platform::Engine();
+    engine->log().SetEcho(&Echo);
+    engine->application().platformName = "web";
+    engine->SetContentDir("/content");
+    engine->preferences().Open(Platform::Web::WebStorage::PreferencesUnder("plenara.preferences"));
+    Plenara::RegisterGameComponents(*engine);
+    if (std::string err = engine->scenes().LoadBuildSettings(engine->contentDir() / "build.json"); !err.empty()) {
+        return Fail(err);
+    }
+
+    loop = new Platform::Web::WebLoop(*engine);
+    if (std::string err = loop->Open("#canvas"); !err.empty()) return Fail(err);
+
+    int scene = plenara_web_start_scene();
+    if (scene >= engine->scenes().sceneCountInBuildSettings()) scene = 0;
+    if (std::string err = engine->scenes().LoadSceneNow(scene); !err.empty()) return Fail(err);
+    loop->Start();
+    plenara_web_ready();
+    return 0;
+}

@@ -1,0 +1,24 @@
+# nlohmann/json and GLM are header-only: the browser build takes the host's
+# copies (Debian's packages), through a folder that holds just those two, so
+# no other host header can shadow the browser toolchain's own.
+set(PLENARA_HOST_INCLUDE_DIR "/usr/include" CACHE PATH "Where the host's nlohmann/ and glm/ headers are")
+set(_plenara_host_headers "${CMAKE_BINARY_DIR}/host-headers")
+foreach(_dir nlohmann glm)
+  if(NOT EXISTS "${PLENARA_HOST_INCLUDE_DIR}/${_dir}")
+    message(FATAL_ERROR "${PLENARA_HOST_INCLUDE_DIR}/${_dir} not found (scripts/install-deps.sh installs it)")
+  endif()
+  file(MAKE_DIRECTORY "${_plenara_host_headers}")
+  file(CREATE_LINK "${PLENARA_HOST_INCLUDE_DIR}/${_dir}" "${_plenara_host_headers}/${_dir}" SYMBOLIC)
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${_plenara_host_headers}")
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE "${_plenara_host_headers}")
+# Coroutines hand over by tail call, which WebAssembly needs switched on.
+add_compile_options(-mtail-call)
+# The toolchain's library keeps coroutines under <experimental/coroutine>
+# (platform/core/Coroutine.h), which its compiler calls deprecated.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Smallest code: the page is downloaded on a phone.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz")

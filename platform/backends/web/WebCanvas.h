@@ -1,0 +1,51 @@
+#pragma once
+// The page's canvas: its drawing buffer kept at CSS size x devicePixelRatio
+// as the page resizes and the phone turns, and the screen's safe area (the
+// CSS env(safe-area-inset-*) values) in the game's pixels.
+
+#include "platform/math/Math.h"
+
+namespace Platform::Web {
+
+// Edges the interface must keep clear of (notch, rounded corners, home bar), in drawing-buffer pixels.
+struct SafeInsets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
+class WebCanvas {
+public:
+    explicit WebCanvas(const char* selector) : selector_(selector) {}
+
+    // Reads the element's CSS size and the pixel ratio and resizes the
+    // drawing buffer when they changed. True when the size changed.
+    bool Update();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Drawing-buffer pixels per CSS pixel, as actually applied.
+    float pixelRatio() const { return ratio_; }
+    const SafeInsets& safeInsets() const { return insets_; }
+
+    // A position relative to the canvas's top-left corner in CSS pixels, as
+    // the game counts: drawing-buffer pixels from the bottom-left corner.
+    Vector2 FromCss(double x, double y) const;
+
+    const char* selector() const { return selector_; }
+
+private:
+    void ReadSafeInsets();
+
+    const char* selector_;
+    int width_ = 0;
+    int height_ = 0;
+    double cssWidth_ = 0.0;
+    double cssHeight_ = 0.0;
+    double devicePixelRatio_ = 0.0;
+    float ratio_ = 1.0f;
+    SafeInsets insets_;
+};
+
+}  // namespace Platform::Web

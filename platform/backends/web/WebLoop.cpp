@@ -1,0 +1,89 @@
+#include "platform/backends/web/WebLoop.h"
+
+#include "platform/core/Engine.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+namespace {
+
+// Leaving the game (its quit) goes back to the page before it, as a phone's
+// back button would from an app's first screen.
+// clang-format off
+EM_JS(void, plenara_web_leave, (), { history.go(-2); });
+// clang-format on
+
+}  // namespace
+
+namespace Platform::Web {
+
+WebLoop::WebLoop(Engine& engine) : engine_(engine) {}
+
+WebLoop::~WebLoop() = default;
+
+std::string WebLoop::Open(const char* canvasSelector) {
+    canvas_ = std::make_unique<WebCanvas>(canvasSelector);
+    canvas_->Update();
+    if (std::string err = gl_.Open(canvasSelector); !err.empty()) return err;
+    renderer_ = std::make_unique<Gles::GlesRenderer>(gl_.api());
+    if (std::string err = renderer_->Init(); !err.empty()) return err;
+    engine_.log().Info("Rendering with " + renderer_->RendererName());
+    input_ = std::make_unique<WebInput>(engine_.input(), *canvas_);
+    input_->Listen();
+    engine_.input().SetScreenSize(canvas_->width(), canvas_->height());
+    return {};
+}
+
+void WebLoop::Start() { emscripten_request_animation_frame_loop(&WebLoop::OnAnimationFrame, this); }
+
+void WebLoop::Begin() {
+    if (begun_) return;
+    begun_ = true;
+    clock_ = FixedStepClock(LOGIC_STEP, MAX_CATCH_UP_STEPS);  // no catching up on the time spent waiting
+}
+
+int WebLoop::OnAnimationFrame(double time, void* self) { return static_cast<WebLoop*>(self)->Frame(time); }
+
+bool WebLoop::Frame(double nowMs) {
+    ++stats_.callbacks;
+    const double started = emscripten_get_now();
+    const bool resized = canvas_->Update();
+    if (resized) engine_.input().SetScreenSize(canvas_->width(), canvas_->height());
+
+    int steps = 0;
+    if (begun_) {
+        steps = clock_.Advance(nowMs / 1000.0);
+    } else if (!firstStepDone_) {
+        steps = 1;
+    }
+    for (int i = 0; i < steps; ++i) {
+        engine_.Frame(static_cast<float>(LOGIC_STEP));
+        firstStepDone_ = true;
+    }
+    stats_.steps += steps;
+    stats_.droppedSteps = clock_.droppedSteps();
+    if (steps > 0 || resized) Draw();
+
+    const double cost = emscripten_get_now() - started;
+    stats_.lastFrameCost = cost;
+    if (steps > 0) {
+        stats_.frameCostSum += cost;
+        stats_.frameCostMax = std::max(stats_.frameCostMax, cost);
+    }
+    if (engine_.application().quitRequested) {
+        plenara_web_leave();
+        return false;
+    }
+    return true;
+}
+
+void WebLoop::Draw() {
+    renderer_->Render(engine_, canvas_->width(), canvas_->height(), 0);
+    if (finishEachFrame_) gl_.api().Finish();
+    ++stats_.frames;
+    if (stats_.frames == 1) stats_.firstFrameAt = emscripten_get_now();
+}
+
+}  // namespace Platform::Web

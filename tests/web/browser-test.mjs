@@ -1,0 +1,259 @@
+// The browser build played in a real Chromium as a phone: 390x844 CSS
+// pixels at 3 device pixels each, touch only. Serves build-web/ on
+// 127.0.0.1, then checks that the page loads without a console error, a
+// frame shows the sky where it belongs, a swipe walks the creature, a
+// two-finger turn turns the camera, an undo takes the step back, and
+// progress written in one page load is read in the next.
+//
+//   node tests/web/browser-test.mjs [--dir build-web] [--shots DIR]
+//
+// Chromium is found as $PLENARA_CHROMIUM or on PATH. Figures (first frame,
+// transfer sizes, frame cost) are printed as "figure:" lines.
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+import { start } from '../../scripts/serve-web.mjs';
+import { decodePng } from './png.mjs';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const CHROMIUM_FLAGS = [
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+  '--disable-quic',
+  // No GPU here: WebGL2 on the software rasteriser.
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  // Sound plays without a user gesture only where the page asks it to; the
+  // test taps the overlay like a player, so this only keeps headless quiet.
+  '--mute-audio',
+];
+// Level 5 and its shortest solution (plenara-sim --scene 5 --solve).
+const LEVEL = 5;
+const SOLUTION = ['topLeft', 'topLeft', 'topLeft'];
+
+function options(argv) {
+  const out = { dir: path.resolve(HERE, '../../build-web'), shots: '' };
+  for (let i = 0; i < argv.length; i += 2) {
+    if (argv[i] === '--dir') out.dir = path.resolve(argv[i + 1]);
+    else if (argv[i] === '--shots') out.shots = path.resolve(argv[i + 1]);
+    else throw new Error(`unknown option ${argv[i]}`);
+  }
+  return out;
+}
+
+function findChromium() {
+  if (process.env.PLENARA_CHROMIUM) return process.env.PLENARA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // next name
+    }
+  }
+  return '';
+}
+
+const failures = [];
+function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failures.push(name);
+}
+
+const state = (page) => page.evaluate(() => window.plenara.state());
+
+async function waitFor(page, predicate, what, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const s = await state(page);
+    if (predicate(s)) return s;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(s).slice(0, 400)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// The level at rest: no step, fall or undo under way and the input open.
+const atRest = (s) => s.game && s.character && !s.character.isMoving && !s.character.isFalling &&
+  !s.game.waitingForStepToComplete && !s.game.undoRunning && !s.game.disableInput;
+
+// Opens the page and taps "tap to start"; resolves to the time from
+// navigation to the first drawn frame, in ms.
+async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForSelector('#overlay:not(.loading)', { timeout: 20000 });
+  const first = await state(page);
+  await page.tap('#overlay');
+  await page.waitForSelector('#overlay.gone', { state: 'attached' });
+  return first.loop.firstFrameAt;
+}
+
+// Touch points in CSS pixels, through the DevTools protocol as a phone's
+// screen sends them. Each event waits for the page to take it, which on the
+// software renderer is about a frame, so a quick swipe has few moves (a
+// finger held longer is the game's "hold to walk on").
+async function touchPath(cdp, fingers, steps = 2, pause = 0) {
+  const at = (t) => fingers.map(([from, to], id) => ({
+    x: from[0] + (to[0] - from[0]) * t, y: from[1] + (to[1] - from[1]) * t, id,
+  }));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  for (let i = 1; i <= steps; ++i) {
+    if (pause) await new Promise((r) => setTimeout(r, pause));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i / steps) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// One finger across the middle of the screen along a diagonal ("topRight"...).
+// The touches are made in the page, one animation frame apart, so the swipe
+// is equally quick however loaded the machine is (the DevTools protocol
+// waits for each event to be taken, and a finger held too long is the
+// game's "hold to walk on").
+function swipe(page, diagonal) {
+  const d = { topRight: [1, -1], topLeft: [-1, -1], bottomRight: [1, 1], bottomLeft: [-1, 1] }[diagonal];
+  return page.evaluate(async (d) => {
+    const canvas = document.getElementById('canvas');
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    const fire = (type, x, y) => {
+      const touch = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y });
+      const down = type === 'touchend' ? [] : [touch];
+      canvas.dispatchEvent(new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: [touch],
+        bubbles: true, cancelable: true }));
+    };
+    const [x, y] = [195, 500];
+    fire('touchstart', x, y);
+    for (const t of [0.5, 1]) {
+      await frame();
+      fire('touchmove', x + 70 * d[0] * t, y + 70 * d[1] * t);
+    }
+    await frame();
+    fire('touchend', x + 70 * d[0], y + 70 * d[1]);
+  }, d);
+}
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+const near = (pixel, rgb, tolerance) => pixel.every((v, i) => Math.abs(v - rgb[i] * 255) <= tolerance);
+
+async function checkFrame(page, shots) {
+  const s = await state(page);
+  const png = await page.screenshot();
+  if (shots) fs.writeFileSync(path.join(shots, 'web-level.png'), png);
+  const image = decodePng(png);
+  check('the canvas is CSS size x devicePixelRatio', s.loop.width === 1170 && s.loop.height === 2532,
+    `${s.loop.width}x${s.loop.height}`);
+  check('the screenshot is the phone screen', image.width === 1170 && image.height === 2532,
+    `${image.width}x${image.height}`);
+  const top = image.at(8, 4);
+  const bottom = image.at(8, image.height - 5);
+  check('the top of the screen shows the top sky colour', near(top, s.sky.top, 12),
+    `${top} vs ${s.sky.top.map((v) => Math.round(v * 255))}`);
+  check('the bottom of the screen shows the bottom sky colour', near(bottom, s.sky.bottom, 12),
+    `${bottom} vs ${s.sky.bottom.map((v) => Math.round(v * 255))}`);
+  // Not just sky: the level's blocks are far brighter than any sky colour.
+  let bright = 0;
+  for (let y = 0; y < image.height; y += 6) {
+    for (let x = 0; x < image.width; x += 6) {
+      const [r, g, b] = image.at(x, y);
+      if (r + g + b > 500) ++bright;
+    }
+  }
+  check('the level is drawn over the sky', bright > 500, `${bright} bright samples`);
+}
+
+async function main() {
+  const opts = options(process.argv.slice(2));
+  if (!fs.existsSync(path.join(opts.dir, 'plenara.wasm'))) throw new Error(`${opts.dir} holds no build (make web)`);
+  const executablePath = findChromium();
+  if (!executablePath) throw new Error('no chromium on PATH (scripts/install-deps.sh installs it)');
+  if (opts.shots) fs.mkdirSync(opts.shots, { recursive: true });
+
+  const sent = new Map();
+  const onSent = (name, bytes) => sent.set(name.split('?')[0], bytes);
+  const { server, url } = await start({ dir: opts.dir, onSent });
+  const browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_FLAGS });
+  try {
+    const context = await browser.newContext(PHONE);
+    const errors = [];
+    context.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    context.on('weberror', (e) => errors.push(String(e.error())));
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+
+    const firstFrame = await openGame(page, `${url}?scene=${LEVEL}`);
+    console.log(`figure: navigation to first drawn frame ${firstFrame.toFixed(0)} ms`);
+    let s = await waitFor(page, atRest, 'the level at rest');
+    check('the level runs', s.scene === LEVEL && s.game.state === 'InProgress', `scene ${s.scene}`);
+    await checkFrame(page, opts.shots);
+
+    // A swipe walks the creature one block.
+    const home = s.character.position;
+    await swipe(page, SOLUTION[0]);
+    s = await waitFor(page, (x) => atRest(x) && x.game.stepsCount === 1, 'the step');
+    check('a swipe walks the creature one block', Math.abs(distance(s.character.position, home) - 1) < 0.05,
+      `${home.map((v) => v.toFixed(1))} -> ${s.character.position.map((v) => v.toFixed(1))}`);
+
+    // Three fingers at once undo it.
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+      touchPoints: [{ x: 100, y: 400, id: 0 }, { x: 200, y: 400, id: 1 }, { x: 300, y: 400, id: 2 }] });
+    await page.waitForTimeout(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    s = await waitFor(page, (x) => atRest(x) && x.game.undosCount === 1 &&
+      distance(x.character.position, home) < 0.05, 'the undo');
+    check('a three-finger touch undoes the step', distance(s.character.position, home) < 0.05,
+      `back at ${s.character.position.map((v) => v.toFixed(1))}`);
+
+    // Two fingers moving sideways together turn the camera a quarter; the
+    // other way turns it back.
+    const turnBefore = s.game.cameraRotationHorizontalTarget;
+    await touchPath(cdp, [[[160, 450], [230, 450]], [[160, 560], [230, 560]]], 8, 20);
+    s = await waitFor(page, (x) => atRest(x) && x.game.cameraRotationHorizontalTarget !== turnBefore, 'the turn');
+    const turned = Math.abs(s.game.cameraRotationHorizontalTarget - turnBefore);
+    check('a two-finger turn turns the camera a quarter', Math.abs(turned - 90) < 0.01,
+      `${turnBefore} -> ${s.game.cameraRotationHorizontalTarget}`);
+    await touchPath(cdp, [[[230, 450], [160, 450]], [[230, 560], [160, 560]]], 8, 20);
+    s = await waitFor(page, (x) => atRest(x) && x.game.cameraRotationHorizontalTarget === turnBefore, 'the turn back');
+
+    // The whole level by touch, then its progress across a reload.
+    for (const diagonal of SOLUTION) {
+      const steps = s.game.stepsCount;
+      await swipe(page, diagonal);
+      // A swipe made while a step settles would wait, and then not walk off an edge.
+      s = await waitFor(page, (x) => !x.game || x.game.state !== 'InProgress' ||
+        (x.game.stepsCount > steps && atRest(x)), `step ${steps + 1}`);
+    }
+    s = await waitFor(page, (x) => (x.preferences.LEVEL_COMPLETED || 0) >= LEVEL, 'the level to count as completed');
+    check('playing the level by touch completes it', s.preferences.LEVEL_COMPLETED === LEVEL,
+      `LEVEL_COMPLETED ${s.preferences.LEVEL_COMPLETED}`);
+    await page.reload();
+    await page.waitForSelector('#overlay:not(.loading)', { timeout: 20000 });
+    const reloaded = await state(page);
+    check('progress written before a reload is read after it', reloaded.preferences.LEVEL_COMPLETED === LEVEL,
+      JSON.stringify(reloaded.preferences));
+
+    console.log(`figure: frame cost mean ${s.loop.frameCostMean.toFixed(2)} ms, max ${s.loop.frameCostMax.toFixed(1)} ms`);
+    check('no console errors', errors.length === 0, errors.slice(0, 3).join(' | '));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  let total = 0;
+  for (const [name, bytes] of sent) {
+    if (/\.(wasm|js|data)$/.test(name)) {
+      console.log(`figure: ${name} ${(bytes / 1024).toFixed(1)} KiB gzip`);
+      total += bytes;
+    }
+  }
+  console.log(`figure: transfer wasm+js+data ${(total / 1024).toFixed(1)} KiB gzip`);
+  if (failures.length) {
+    console.log(`browser test: ${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+  console.log('browser test: all checks passed');
+}
+
+main().catch((error) => {
+  console.error(`browser test: ${error.message}`);
+  process.exit(1);
+});
