@@ -1,5 +1,5 @@
 # The browser build: plenara.js, plenara.wasm, plenara.data (the content
-# folder) and index.html in PLENARA_WEB_OUTPUT_DIR, ready to serve as they are.
+# folder and the interface's font) and index.html in PLENARA_WEB_OUTPUT_DIR, ready to serve as they are.
 set(PLENARA_WEB_OUTPUT_DIR "${CMAKE_SOURCE_DIR}/build-web" CACHE PATH "Where the page and its files go")
 
 file(GLOB GLES3_SOURCES CONFIGURE_DEPENDS platform/backends/gles3/*.cpp)
@@ -18,7 +18,9 @@ target_link_options(plenara-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  "--preload-file=${CMAKE_SOURCE_DIR}/content@/content")
+  "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
+  # The one font the interface letters with (game/art/InterfaceArt.h).
+  "--preload-file=${PLENARA_HOST_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 # A content change alone must repack the data file.
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS content/*)
 set_property(TARGET plenara-web APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT})

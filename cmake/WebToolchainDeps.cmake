@@ -22,3 +22,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Smallest code: the page is downloaded on a phone.
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz")
+# The interface's font goes into the page's data file and is read there
+# (the normal variable wins over the cache entry CMakeLists.txt sets).
+set(PLENARA_HOST_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where the host's interface font is")
+set(PLENARA_FONT_DIR "/fonts")

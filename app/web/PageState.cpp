@@ -8,6 +8,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIElement.h"
 
 namespace Plenara::Web {
 
@@ -28,19 +30,34 @@ nlohmann::json Sky(Platform::Engine& engine) {
 nlohmann::json Loop(const Platform::Web::WebLoop& loop) {
     const Platform::Web::LoopStats& s = loop.stats();
     const Platform::Web::WebCanvas& canvas = loop.canvas();
-    return {
-        {"callbacks", s.callbacks},
-        {"steps", s.steps},
-        {"frames", s.frames},
-        {"droppedSteps", s.droppedSteps},
-        {"firstFrameAt", s.firstFrameAt},
-        {"frameCostMean", s.frames > 0 ? s.frameCostSum / static_cast<double>(s.frames) : 0.0},
-        {"frameCostMax", s.frameCostMax},
-        {"width", canvas.width()},
-        {"height", canvas.height()},
-        {"pixelRatio", canvas.pixelRatio()},
-        {"safeInsets",
-         {canvas.safeInsets().left, canvas.safeInsets().right, canvas.safeInsets().top, canvas.safeInsets().bottom}}};
+    return {{"callbacks", s.callbacks},
+            {"steps", s.steps},
+            {"frames", s.frames},
+            {"droppedSteps", s.droppedSteps},
+            {"firstFrameAt", s.firstFrameAt},
+            {"frameCostMean", s.frames > 0 ? s.frameCostSum / static_cast<double>(s.frames) : 0.0},
+            {"frameCostMax", s.frameCostMax},
+            {"width", canvas.width()},
+            {"height", canvas.height()},
+            {"pixelRatio", canvas.pixelRatio()},
+            {"safeInsets",
+             {{"left", canvas.safeInsets().left},
+              {"right", canvas.safeInsets().right},
+              {"top", canvas.safeInsets().top},
+              {"bottom", canvas.safeInsets().bottom}}}};
+}
+
+// Every button on the screen by object name: its rectangle in pixels from
+// the bottom-left, as {x, y, width, height}.
+nlohmann::json Buttons(Platform::Engine& engine) {
+    nlohmann::json out = nlohmann::json::object();
+    for (Platform::Button* button : engine.FindObjectsOfType<Platform::Button>()) {
+        const auto* element = button->gameObject().GetComponent<Platform::UIElement>();
+        if (!element) continue;
+        const Platform::ScreenRect rect = element->GetScreenRect();
+        out[button->gameObject().name] = {rect.min.x, rect.min.y, rect.size().x, rect.size().y};
+    }
+    return out;
 }
 
 }  // namespace
@@ -54,6 +71,8 @@ nlohmann::json PageState(Platform::Engine& engine, const Platform::Web::WebLoop&
     out["preferences"] = engine.preferences().Values();
     out["sky"] = Sky(engine);
     out["touches"] = engine.input().touchCount();
+    out["rawTouches"] = engine.input().rawTouchCount();
+    out["buttons"] = Buttons(engine);
     if (Game* game = Game::Instance(engine)) {
         nlohmann::json state;
         game->ReportState(state);

@@ -67,6 +67,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plenara_web_state() {
     return text.c_str();
 }
 
+// The engine's frame count, cheaply, so a script can pace its input by frames.
+extern "C" EMSCRIPTEN_KEEPALIVE double plenara_web_frame() {
+    return engine ? static_cast<double>(engine->time().frameCount()) : 0.0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void plenara_web_finish_each_frame(int on) {
     if (loop) loop->SetFinishEachFrame(on != 0);
 }

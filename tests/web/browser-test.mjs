@@ -34,6 +34,7 @@ const CHROMIUM_FLAGS = [
 // Level 5 and its shortest solution (plenara-sim --scene 5 --solve).
 const LEVEL = 5;
 const SOLUTION = ['topLeft', 'topLeft', 'topLeft'];
+const SAFE_AREA = { top: 47, topMax: 47, bottom: 34, bottomMax: 34, left: 0, leftMax: 0, right: 0, rightMax: 0 };
 
 function options(argv) {
   const out = { dir: path.resolve(HERE, '../../build-web'), shots: '' };
@@ -58,6 +59,8 @@ function findChromium() {
 }
 
 const failures = [];
+// The page's console, shown when something fails.
+const pageLog = [];
 function check(name, ok, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
   if (!ok) failures.push(name);
@@ -70,13 +73,15 @@ async function waitFor(page, predicate, what, timeout = 10000) {
   for (;;) {
     const s = await state(page);
     if (predicate(s)) return s;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(s).slice(0, 400)}`);
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(s).slice(0, 4000)}`);
     await page.waitForTimeout(50);
   }
 }
 
-// The level at rest: no step, fall or undo under way and the input open.
-const atRest = (s) => s.game && s.character && !s.character.isMoving && !s.character.isFalling &&
+// The level at rest: no finger down, no step, fall or undo under way and
+// the input open. (A finger that lands in the frame others lift is counted
+// with them, so a gesture starts only once the last one has gone.)
+const atRest = (s) => s.game && s.character && s.rawTouches === 0 && !s.character.isMoving && !s.character.isFalling &&
   !s.game.waitingForStepToComplete && !s.game.undoRunning && !s.game.disableInput;
 
 // Opens the page and taps "tap to start"; resolves to the time from
@@ -107,15 +112,18 @@ async function touchPath(cdp, fingers, steps = 2, pause = 0) {
 }
 
 // One finger across the middle of the screen along a diagonal ("topRight"...).
-// The touches are made in the page, one animation frame apart, so the swipe
-// is equally quick however loaded the machine is (the DevTools protocol
-// waits for each event to be taken, and a finger held too long is the
-// game's "hold to walk on").
+// The touches are made in the page, each in the game's next frame, so the
+// swipe is equally quick however loaded the machine is (the DevTools
+// protocol waits for each event to be taken, and a finger held too long is
+// the game's "hold to walk on").
 function swipe(page, diagonal) {
   const d = { topRight: [1, -1], topLeft: [-1, -1], bottomRight: [1, 1], bottomLeft: [-1, 1] }[diagonal];
   return page.evaluate(async (d) => {
     const canvas = document.getElementById('canvas');
-    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    const frame = async () => {
+      const now = window.plenara.frame();
+      while (window.plenara.frame() === now) await new Promise((resolve) => requestAnimationFrame(resolve));
+    };
     const fire = (type, x, y) => {
       const touch = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y });
       const down = type === 'touchend' ? [] : [touch];
@@ -176,14 +184,20 @@ async function main() {
   try {
     const context = await browser.newContext(PHONE);
     const errors = [];
-    context.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    context.on('console', (m) => {
+      if (m.type() === 'error') errors.push(m.text());
+      pageLog.push(m.text());
+    });
     context.on('weberror', (e) => errors.push(String(e.error())));
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
 
+    // A notch and a home bar, as CSS env(safe-area-inset-*) reports them on a phone.
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: SAFE_AREA });
     const firstFrame = await openGame(page, `${url}?scene=${LEVEL}`);
     console.log(`figure: navigation to first drawn frame ${firstFrame.toFixed(0)} ms`);
-    let s = await waitFor(page, atRest, 'the level at rest');
+    // The level has dropped in and its buttons are up.
+    let s = await waitFor(page, (x) => atRest(x) && x.buttons.Undo, 'the level at rest with its buttons');
     check('the level runs', s.scene === LEVEL && s.game.state === 'InProgress', `scene ${s.scene}`);
     await checkFrame(page, opts.shots);
 
@@ -203,6 +217,26 @@ async function main() {
       distance(x.character.position, home) < 0.05, 'the undo');
     check('a three-finger touch undoes the step', distance(s.character.position, home) < 0.05,
       `back at ${s.character.position.map((v) => v.toFixed(1))}`);
+
+    // The interface keeps inside the safe area: the undo button sits above the home bar.
+    s = await state(page);
+    const insets = s.loop.safeInsets;
+    check('the safe area comes from the CSS insets', insets.top === SAFE_AREA.top * 3 && insets.bottom ===
+      SAFE_AREA.bottom * 3, JSON.stringify(insets));
+    const undo = s.buttons.Undo;
+    check('the undo button sits inside the safe area', undo && undo[1] >= insets.bottom,
+      undo ? `bottom edge ${undo[1]} px, inset ${insets.bottom} px` : 'no undo button');
+
+    // A tap on the undo button takes a step back too.
+    const stepsBefore = s.game.stepsCount;
+    await swipe(page, SOLUTION[0]);
+    s = await waitFor(page, (x) => atRest(x) && x.game.stepsCount > stepsBefore, 'the second step');
+    if (undo) {
+      await page.touchscreen.tap((undo[0] + undo[2] / 2) / 3, (s.loop.height - undo[1] - undo[3] / 2) / 3);
+      s = await waitFor(page, (x) => atRest(x) && x.game.undosCount === 2 &&
+        distance(x.character.position, home) < 0.05, 'the undo button');
+      check('a tap on the undo button undoes the step', true, `undos ${s.game.undosCount}`);
+    }
 
     // Two fingers moving sideways together turn the camera a quarter; the
     // other way turns it back.
@@ -247,6 +281,7 @@ async function main() {
   }
   console.log(`figure: transfer wasm+js+data ${(total / 1024).toFixed(1)} KiB gzip`);
   if (failures.length) {
+    console.log(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
     console.log(`browser test: ${failures.length} check(s) failed`);
     process.exit(1);
   }
@@ -255,5 +290,6 @@ async function main() {
 
 main().catch((error) => {
   console.error(`browser test: ${error.message}`);
+  console.error(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
   process.exit(1);
 });

@@ -50,7 +50,10 @@ bool WebCanvas::Update() {
 
 void WebCanvas::ReadSafeInsets() {
     const auto side = [this](int which) { return static_cast<float>(plenara_web_safe_inset(which)) * ratio_; };
-    insets_ = {side(0), side(1), side(2), side(3)};
+    insets_.left = side(0);
+    insets_.right = side(1);
+    insets_.top = side(2);
+    insets_.bottom = side(3);
 }
 
 Vector2 WebCanvas::FromCss(double x, double y) const {

@@ -3,17 +3,10 @@
 // as the page resizes and the phone turns, and the screen's safe area (the
 // CSS env(safe-area-inset-*) values) in the game's pixels.
 
+#include "platform/input/Input.h"
 #include "platform/math/Math.h"
 
 namespace Platform::Web {
-
-// Edges the interface must keep clear of (notch, rounded corners, home bar), in drawing-buffer pixels.
-struct SafeInsets {
-    float left = 0.0f;
-    float right = 0.0f;
-    float top = 0.0f;
-    float bottom = 0.0f;
-};
 
 class WebCanvas {
 public:
@@ -27,7 +20,8 @@ public:
     int height() const { return height_; }
     // Drawing-buffer pixels per CSS pixel, as actually applied.
     float pixelRatio() const { return ratio_; }
-    const SafeInsets& safeInsets() const { return insets_; }
+    // Edges a notch, rounded corners or a home bar cover, in drawing-buffer pixels.
+    const ScreenInsets& safeInsets() const { return insets_; }
 
     // A position relative to the canvas's top-left corner in CSS pixels, as
     // the game counts: drawing-buffer pixels from the bottom-left corner.
@@ -45,7 +39,7 @@ private:
     double cssHeight_ = 0.0;
     double devicePixelRatio_ = 0.0;
     float ratio_ = 1.0f;
-    SafeInsets insets_;
+    ScreenInsets insets_;
 };
 
 }  // namespace Platform::Web

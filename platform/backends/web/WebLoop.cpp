@@ -32,8 +32,15 @@ std::string WebLoop::Open(const char* canvasSelector) {
     engine_.log().Info("Rendering with " + renderer_->RendererName());
     input_ = std::make_unique<WebInput>(engine_.input(), *canvas_);
     input_->Listen();
-    engine_.input().SetScreenSize(canvas_->width(), canvas_->height());
+    ShareScreen();
     return {};
+}
+
+void WebLoop::ShareScreen() {
+    Input& input = engine_.input();
+    input.SetScreenSize(canvas_->width(), canvas_->height());
+    input.SetDeviceScale(canvas_->pixelRatio());
+    input.SetSafeAreaInsets(canvas_->safeInsets());
 }
 
 void WebLoop::Start() { emscripten_request_animation_frame_loop(&WebLoop::OnAnimationFrame, this); }
@@ -50,7 +57,7 @@ bool WebLoop::Frame(double nowMs) {
     ++stats_.callbacks;
     const double started = emscripten_get_now();
     const bool resized = canvas_->Update();
-    if (resized) engine_.input().SetScreenSize(canvas_->width(), canvas_->height());
+    if (resized) ShareScreen();
 
     int steps = 0;
     if (begun_) {

@@ -60,6 +60,8 @@ public:
 private:
     static int OnAnimationFrame(double time, void* self);
     bool Frame(double nowMs);
+    // The canvas's size, pixel ratio and safe area, to the engine's input.
+    void ShareScreen();
     void Draw();
 
     Engine& engine_;
