@@ -2,6 +2,7 @@
 
 #include "game/level/Game.h"
 #include "game/walk/Character.h"
+#include "platform/audio/Audio.h"
 #include "platform/backends/web/WebLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -25,6 +26,18 @@ nlohmann::json Sky(Platform::Engine& engine) {
     return {{"top", Rgb(sky.GetColor("_Color1"))},
             {"middle", Rgb(sky.GetColor("_Color2"))},
             {"bottom", Rgb(sky.GetColor("_Color3"))}};
+}
+
+nlohmann::json Audio(Platform::Engine& engine, const Platform::Web::WebLoop& loop) {
+    const Platform::Web::AudioFigures f = loop.audio().Figures();
+    // The frame in which each footstep was asked for, newest last.
+    nlohmann::json footsteps = nlohmann::json::array();
+    for (const Platform::PlayRecord& r : engine.audio().playLog()) {
+        if (r.name == "Sfx Footstep") footsteps.push_back(r.frame);
+    }
+    return {{"running", f.running},         {"contextRate", f.contextRate},     {"bufferFrames", f.bufferFrames},
+            {"baseLatency", f.baseLatency}, {"outputLatency", f.outputLatency}, {"buffersMixed", f.buffersMixed},
+            {"footstepFrames", footsteps}};
 }
 
 nlohmann::json Loop(const Platform::Web::WebLoop& loop) {
@@ -73,6 +86,7 @@ nlohmann::json PageState(Platform::Engine& engine, const Platform::Web::WebLoop&
     out["touches"] = engine.input().touchCount();
     out["rawTouches"] = engine.input().rawTouchCount();
     out["buttons"] = Buttons(engine);
+    out["audio"] = Audio(engine, loop);
     if (Game* game = Game::Instance(engine)) {
         nlohmann::json state;
         game->ReportState(state);

@@ -4,6 +4,9 @@
 
 #include "app/web/PageState.h"
 #include "game/GameComponents.h"
+#include "game/analytics/Analytics.h"
+#include "platform/analytics/AnalyticsServices.h"
+#include "platform/backends/web/WebAnalyticsSink.h"
 #include "platform/backends/web/WebLoop.h"
 #include "platform/backends/web/WebStorage.h"
 #include "platform/core/Engine.h"
@@ -12,6 +15,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -81,7 +85,10 @@ int main() {
     engine->log().SetEcho(&Echo);
     engine->application().platformName = "web";
     engine->SetContentDir("/content");
+    // The browser's storage is this player's data folder.
     engine->preferences().Open(Platform::Web::WebStorage::PreferencesUnder("plenara.preferences"));
+    engine->analytics().SetSink(std::make_unique<Platform::Web::WebAnalyticsSink>(
+        "plenara.analytics", [](const std::string& message) { engine->log().Info(message); }));
     Plenara::RegisterGameComponents(*engine);
     if (std::string err = engine->scenes().LoadBuildSettings(engine->contentDir() / "build.json"); !err.empty()) {
         return Fail(err);
@@ -89,6 +96,7 @@ int main() {
 
     loop = new Platform::Web::WebLoop(*engine);
     if (std::string err = loop->Open("#canvas"); !err.empty()) return Fail(err);
+    Plenara::Analytics::CreateAnalyticsObjects(*engine);
 
     int scene = plenara_web_start_scene();
     if (scene >= engine->scenes().sceneCountInBuildSettings()) scene = 0;

@@ -138,7 +138,21 @@ function swipe(page, diagonal) {
     }
     await frame();
     fire('touchend', x + 70 * d[0], y + 70 * d[1]);
+    return window.plenara.frame();
   }, d);
+}
+
+// From the lifting finger to the footstep leaving the speaker: the game's
+// frames until it asks for the sound, then at most one script-processor
+// buffer until it is mixed, one buffer queued for output, and what the
+// browser reports for its own output path.
+function reportLatency(audio, frames) {
+  const game = (frames * 1000) / 60;
+  const buffer = (audio.bufferFrames * 1000) / audio.contextRate;
+  const device = (audio.baseLatency + audio.outputLatency) * 1000;
+  console.log(`figure: swipe to footstep ${(game + buffer + device).toFixed(0)}-${(game + 2 * buffer + device).toFixed(0)} ms` +
+    ` (game ${game.toFixed(0)} ms to ask for it, buffers ${buffer.toFixed(0)}-${(2 * buffer).toFixed(0)} ms,` +
+    ` browser output ${device.toFixed(0)} ms)`);
 }
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
@@ -201,12 +215,19 @@ async function main() {
     check('the level runs', s.scene === LEVEL && s.game.state === 'InProgress', `scene ${s.scene}`);
     await checkFrame(page, opts.shots);
 
-    // A swipe walks the creature one block.
+    // The tap on "tap to start" started the sound.
+    check('the tap starts the sound', s.audio.running && s.audio.buffersMixed > 0,
+      `${s.audio.contextRate} Hz, ${s.audio.buffersMixed} buffers mixed`);
+
+    // A swipe walks the creature one block, with footsteps.
     const home = s.character.position;
-    await swipe(page, SOLUTION[0]);
+    const lifted = await swipe(page, SOLUTION[0]);
     s = await waitFor(page, (x) => atRest(x) && x.game.stepsCount === 1, 'the step');
     check('a swipe walks the creature one block', Math.abs(distance(s.character.position, home) - 1) < 0.05,
       `${home.map((v) => v.toFixed(1))} -> ${s.character.position.map((v) => v.toFixed(1))}`);
+    const footstep = s.audio.footstepFrames.find((f) => f >= lifted);
+    check('the step is heard', footstep !== undefined, `footstep in frame ${footstep}, finger lifted in ${lifted}`);
+    if (footstep !== undefined) reportLatency(s.audio, footstep - lifted);
 
     // Three fingers at once undo it.
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
@@ -260,6 +281,17 @@ async function main() {
     s = await waitFor(page, (x) => (x.preferences.LEVEL_COMPLETED || 0) >= LEVEL, 'the level to count as completed');
     check('playing the level by touch completes it', s.preferences.LEVEL_COMPLETED === LEVEL,
       `LEVEL_COMPLETED ${s.preferences.LEVEL_COMPLETED}`);
+    // The completion is reported as the level's scene goes, after the swing out to the map.
+    const readRows = () => page.evaluate(() => (localStorage.getItem('plenara.analytics') || '').split('\n')
+      .filter((line) => line).map((line) => JSON.parse(line)));
+    let rows = await readRows();
+    for (let tries = 0; tries < 150 && !rows.some((row) => row.event === 'levelComplete'); ++tries) {
+      await page.waitForTimeout(100);
+      rows = await readRows();
+    }
+    const events = rows.map((row) => row.event).join(', ');
+    check('analytics rows are kept in the browser', rows.some((row) => row.event === 'levelStart') &&
+      rows.some((row) => row.event === 'levelComplete' && row.name === 'Level 05'), events);
     await page.reload();
     await page.waitForSelector('#overlay:not(.loading)', { timeout: 20000 });
     const reloaded = await state(page);

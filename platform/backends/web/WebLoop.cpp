@@ -1,5 +1,6 @@
 #include "platform/backends/web/WebLoop.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 
 #include <emscripten/emscripten.h>
@@ -32,6 +33,10 @@ std::string WebLoop::Open(const char* canvasSelector) {
     engine_.log().Info("Rendering with " + renderer_->RendererName());
     input_ = std::make_unique<WebInput>(engine_.input(), *canvas_);
     input_->Listen();
+    audio_ = std::make_unique<WebAudio>(engine_);
+    // Made before the first scene, so its sounds are queued for it from the
+    // start; it is heard once the first tap starts the page's sound.
+    engine_.audio().OpenMixer();
     ShareScreen();
     return {};
 }
@@ -49,6 +54,7 @@ void WebLoop::Begin() {
     if (begun_) return;
     begun_ = true;
     clock_ = FixedStepClock(LOGIC_STEP, MAX_CATCH_UP_STEPS);  // no catching up on the time spent waiting
+    if (!audio_->Resume()) engine_.log().Info("This browser has no Web Audio; the game plays silently");
 }
 
 int WebLoop::OnAnimationFrame(double time, void* self) { return static_cast<WebLoop*>(self)->Frame(time); }
@@ -72,6 +78,7 @@ bool WebLoop::Frame(double nowMs) {
     stats_.steps += steps;
     stats_.droppedSteps = clock_.droppedSteps();
     if (steps > 0 || resized) Draw();
+    audio_->Idle();
 
     const double cost = emscripten_get_now() - started;
     stats_.lastFrameCost = cost;

@@ -9,6 +9,7 @@
 // unseen behind the overlay.
 
 #include "platform/backends/gles3/GlesRenderer.h"
+#include "platform/backends/web/WebAudio.h"
 #include "platform/backends/web/WebCanvas.h"
 #include "platform/backends/web/WebGl.h"
 #include "platform/backends/web/WebInput.h"
@@ -49,11 +50,13 @@ public:
     std::string Open(const char* canvasSelector);
     // Hands the loop to the browser; returns at once.
     void Start();
-    // The first tap: the game starts running.
+    // The first tap: the game starts running and sound starts (this must be
+    // called inside the tap's event).
     void Begin();
 
     const LoopStats& stats() const { return stats_; }
     const WebCanvas& canvas() const { return *canvas_; }
+    const WebAudio& audio() const { return *audio_; }
     // Waits for the GPU after every frame, so frame costs include drawing.
     void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
 
@@ -69,6 +72,7 @@ private:
     WebGl gl_;
     std::unique_ptr<Gles::GlesRenderer> renderer_;
     std::unique_ptr<WebInput> input_;
+    std::unique_ptr<WebAudio> audio_;
     FixedStepClock clock_{LOGIC_STEP, MAX_CATCH_UP_STEPS};
     LoopStats stats_;
     bool begun_ = false;
