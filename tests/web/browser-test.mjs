@@ -34,6 +34,8 @@ const CHROMIUM_FLAGS = [
 // Level 5 and its shortest solution (plenara-sim --scene 5 --solve).
 const LEVEL = 5;
 const SOLUTION = ['topLeft', 'topLeft', 'topLeft'];
+// The shipped level with the most blocks.
+const LARGEST_LEVEL = 27;
 const SAFE_AREA = { top: 47, topMax: 47, bottom: 34, bottomMax: 34, left: 0, leftMax: 0, right: 0, rightMax: 0 };
 
 function options(argv) {
@@ -66,7 +68,7 @@ function check(name, ok, detail = '') {
   if (!ok) failures.push(name);
 }
 
-const state = (page) => page.evaluate(() => window.plenara.state());
+const state = (page) => page.evaluate(() => ({ ...window.plenara.state(), now: performance.now() }));
 
 async function waitFor(page, predicate, what, timeout = 10000) {
   const deadline = Date.now() + timeout;
@@ -297,6 +299,28 @@ async function main() {
     const reloaded = await state(page);
     check('progress written before a reload is read after it', reloaded.preferences.LEVEL_COMPLETED === LEVEL,
       JSON.stringify(reloaded.preferences));
+
+    // What a frame of the largest level costs here on the software renderer,
+    // the GPU's part included (each frame waits for it to finish).
+    await openGame(page, `${url}?scene=${LARGEST_LEVEL}`);
+    await waitFor(page, (x) => atRest(x) && x.buttons.Undo, 'the largest level');
+    await page.evaluate(() => window.plenara.finishEachFrame(true));
+    const costStart = await state(page);
+    await page.waitForTimeout(3000);
+    const costEnd = await state(page);
+    const drawn = costEnd.loop.frames - costStart.loop.frames;
+    const spent = costEnd.loop.frameCostMean * costEnd.loop.frames - costStart.loop.frameCostMean * costStart.loop.frames;
+    const seconds = (costEnd.now - costStart.now) / 1000;
+    console.log(`figure: level ${LARGEST_LEVEL} frame ${(spent / Math.max(1, drawn)).toFixed(1)} ms with the GPU's part,` +
+      ` ${(drawn / seconds).toFixed(0)} frames a second at ${costEnd.loop.width}x${costEnd.loop.height}`);
+    await page.evaluate(() => window.plenara.finishEachFrame(false));
+
+    if (opts.shots) {
+      // The map, with the progress made above, once its camera has flown in.
+      await openGame(page, url);
+      await page.waitForTimeout(6000);
+      fs.writeFileSync(path.join(opts.shots, 'web-map.png'), await page.screenshot());
+    }
 
     console.log(`figure: frame cost mean ${s.loop.frameCostMean.toFixed(2)} ms, max ${s.loop.frameCostMax.toFixed(1)} ms`);
     check('no console errors', errors.length === 0, errors.slice(0, 3).join(' | '));

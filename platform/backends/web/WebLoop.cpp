@@ -95,7 +95,11 @@ bool WebLoop::Frame(double nowMs) {
 
 void WebLoop::Draw() {
     renderer_->Render(engine_, canvas_->width(), canvas_->height(), 0);
-    if (finishEachFrame_) gl_.api().Finish();
+    if (finishEachFrame_) {
+        // A browser's finish returns at once; reading a pixel back waits for the GPU.
+        unsigned char pixel[4];
+        gl_.api().ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    }
     ++stats_.frames;
     if (stats_.frames == 1) stats_.firstFrameAt = emscripten_get_now();
 }
