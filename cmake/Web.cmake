@@ -26,3 +26,11 @@ file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS content/*)
 set_property(TARGET plenara-web APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT})
 
 configure_file(app/web/index.html "${PLENARA_WEB_OUTPUT_DIR}/index.html" COPYONLY)
+
+# The toolchain already runs Binaryen's optimiser at -Oz; a second pass over
+# the linked module takes about 1% more off (measured: 316.5 -> 313.7 KB gzip).
+find_program(PLENARA_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET plenara-web POST_BUILD
+  COMMAND ${PLENARA_WASM_OPT} -Oz --enable-tail-call --enable-mutable-globals --enable-sign-ext
+          "${PLENARA_WEB_OUTPUT_DIR}/plenara.wasm" -o "${PLENARA_WEB_OUTPUT_DIR}/plenara.wasm"
+  COMMENT "wasm-opt -Oz plenara.wasm")
