@@ -300,6 +300,17 @@ async function main() {
     check('progress written before a reload is read after it', reloaded.preferences.LEVEL_COMPLETED === LEVEL,
       JSON.stringify(reloaded.preferences));
 
+    // The browser's back button is the back key: the level heads for the map
+    // and the page stays.
+    await page.tap('#overlay');
+    await page.waitForSelector('#overlay.gone', { state: 'attached' });
+    await waitFor(page, (x) => atRest(x) && x.buttons.Undo, 'the level after the reload');
+    const address = page.url();
+    await page.evaluate(() => history.back());
+    s = await waitFor(page, (x) => !x.game || x.game.state === 'QuitToMenu', 'the way back to the map');
+    check('the back button leaves the level and keeps the page', page.url() === address,
+      `${s.game ? s.game.state : 'scene ' + s.scene}, ${page.url()}`);
+
     // What a frame of the largest level costs here on the software renderer,
     // the GPU's part included (each frame waits for it to finish).
     await openGame(page, `${url}?scene=${LARGEST_LEVEL}`);
