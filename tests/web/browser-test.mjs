@@ -12,6 +12,7 @@
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -186,6 +187,28 @@ async function checkFrame(page, shots) {
   check('the level is drawn over the sky', bright > 500, `${bright} bright samples`);
 }
 
+// A raw GET, the path sent exactly as written (no URL normalising).
+function rawGet(url, rawPath) {
+  return new Promise((resolve, reject) => {
+    const { hostname, port } = new URL(url);
+    const request = http.request({ hostname, port, path: rawPath, method: 'GET' }, (response) => {
+      response.resume();
+      resolve(response.statusCode);
+    });
+    request.on('error', reject);
+    request.end();
+  });
+}
+
+// The server hands out the build's files and nothing else.
+async function checkServer(url) {
+  const outside = ['/../../../../etc/passwd', '/%2e%2e/%2e%2e/%2e%2e/etc/passwd', '/..%2f..%2f..%2fetc%2fpasswd',
+    '/%00index.html', '/..\\..\\etc\\passwd'];
+  const codes = await Promise.all(outside.map((p) => rawGet(url, p)));
+  check('the server refuses paths outside the build', codes.every((c) => c === 404), codes.join(' '));
+  check('the server listens on 127.0.0.1 only', new URL(url).hostname === '127.0.0.1', url);
+}
+
 async function main() {
   const opts = options(process.argv.slice(2));
   if (!fs.existsSync(path.join(opts.dir, 'plenara.wasm'))) throw new Error(`${opts.dir} holds no build (make web)`);
@@ -196,6 +219,7 @@ async function main() {
   const sent = new Map();
   const onSent = (name, bytes) => sent.set(name.split('?')[0], bytes);
   const { server, url } = await start({ dir: opts.dir, onSent });
+  await checkServer(url);
   const browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_FLAGS });
   try {
     const context = await browser.newContext(PHONE);
