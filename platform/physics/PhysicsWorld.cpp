@@ -48,22 +48,23 @@ RayLine MakeRayLine(const Vector3& origin, const Vector3& direction) {
     return line;
 }
 
-// Narrows [tMin, tMax] to the part of the ray inside the bounds.
-bool ClipToBounds(const RayLine& line, const Bounds3& bounds, float& tMin, float& tMax) {
+// Narrows [tMin, tMax] to the part of the ray inside the bounds. It is the
+// inner test of every ray against every candidate, so it is inlined and
+// branch-free across the axes: the narrowing is decided once at the end.
+[[gnu::always_inline]] inline bool ClipToBounds(const RayLine& line, const Bounds3& bounds, float& tMin, float& tMax) {
+    bool outside = false;
     for (int k = 0; k < 3; ++k) {
         const float o = line.origin[k];
         if (line.parallel[k]) {
-            if (o < bounds.min[k] || o > bounds.max[k]) return false;
+            outside = outside || o < bounds.min[k] || o > bounds.max[k];
             continue;
         }
-        float t1 = (bounds.min[k] - o) * line.inverse[k];
-        float t2 = (bounds.max[k] - o) * line.inverse[k];
-        if (t1 > t2) std::swap(t1, t2);
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax) return false;
+        const float t1 = (bounds.min[k] - o) * line.inverse[k];
+        const float t2 = (bounds.max[k] - o) * line.inverse[k];
+        tMin = std::max(tMin, std::min(t1, t2));
+        tMax = std::min(tMax, std::max(t1, t2));
     }
-    return true;
+    return !outside && tMin <= tMax;
 }
 
 bool ReachesBounds(const RayLine& line, const Bounds3& bounds, float limit) {
@@ -292,31 +293,33 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, ShapeHit& hit, flo
     const Ray ray{MakeRayLine(origin, unit), maxDistance, MakeFilter(layerMask, triggers)};
     rayCandidates.clear();
     BeginQuery();
-    float nearest = INF;
-    for (std::uint32_t id : oversized) TestRayAgainst(id, ray, nearest);
-    WalkRayThroughGrid(ray, nearest);
+    RayProgress progress{INF, INF};
+    for (std::uint32_t id : oversized) TestRayAgainst(id, ray, progress);
+    WalkRayThroughGrid(ray, progress);
     return PickNearest(ray, hit);
 }
 
-void PhysicsWorld::TestRayAgainst(std::uint32_t id, const Ray& ray, float& nearest) const {
+void PhysicsWorld::TestRayAgainst(std::uint32_t id, const Ray& ray, RayProgress& progress) const {
     if (!FirstVisit(id)) return;
     const Hot& entry = hot[id];
     if (!ray.filter.Accepts(entry)) return;
     // Only hits that can still be the nearest, or tie with it, are worth the exact test.
-    float limit = ray.maxDistance + entry.tolerance;
-    if (nearest < INF) limit = std::min(limit, nearest + RayTieWindow(ray.line.origin, nearest));
+    const float limit = std::min(ray.maxDistance + entry.tolerance, progress.reach);
     if (!ReachesBounds(ray.line, entry.bounds, limit)) return;
     RayBoxHit boxHit;
     if (!RaycastBox(slots[id].frame, ray.line.origin, ray.line.direction, ray.maxDistance, boxHit)) {
         return;
     }
     rayCandidates.push_back({boxHit.distance, slots[id].order, id, boxHit.normal});
-    nearest = std::min(nearest, boxHit.distance);
+    if (boxHit.distance < progress.nearest) {
+        progress.nearest = boxHit.distance;
+        progress.reach = boxHit.distance + RayTieWindow(ray.line.origin, boxHit.distance);
+    }
 }
 
 // Walks the cells along the ray in order (a 3D DDA) and stops once the nearest hit
 // lies before the next cell boundary: nothing filed further on can come closer.
-void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, float& nearest) const {
+void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, RayProgress& progress) const {
     if (!grid.HasOccupied()) return;
     const CellRange& occupied = grid.Occupied();
     float tStart = 0.0f;
@@ -343,12 +346,12 @@ void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, float& nearest) const {
 
     for (;;) {
         if (const std::vector<std::uint32_t>* ids = grid.Find({cell[0], cell[1], cell[2]})) {
-            for (std::uint32_t id : *ids) TestRayAgainst(id, ray, nearest);
+            for (std::uint32_t id : *ids) TestRayAgainst(id, ray, progress);
         }
         const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
         const float exit = tNext[axis];
         if (!(exit < tEnd)) return;
-        if (nearest < INF && nearest + RayTieWindow(ray.line.origin, nearest) + WalkSlack(exit) < exit) {
+        if (progress.reach + WalkSlack(exit) < exit) {
             return;
         }
         cell[axis] += step[axis];

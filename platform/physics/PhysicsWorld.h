@@ -152,8 +152,14 @@ private:
 
     void BeginQuery() const;
     bool FirstVisit(std::uint32_t id) const;
-    void TestRayAgainst(std::uint32_t id, const Ray& ray, float& nearest) const;
-    void WalkRayThroughGrid(const Ray& ray, float& nearest) const;
+    // The nearest hit so far and how far a hit may lie to still tie with it,
+    // worked out once per new nearest hit rather than per candidate.
+    struct RayProgress {
+        float nearest;
+        float reach;
+    };
+    void TestRayAgainst(std::uint32_t id, const Ray& ray, RayProgress& progress) const;
+    void WalkRayThroughGrid(const Ray& ray, RayProgress& progress) const;
     bool PickNearest(const Ray& ray, ShapeHit& hit) const;
     template <typename Exact>
     void GatherOverlaps(const Bounds3& region, const Filter& filter, const Exact& exact) const;
