@@ -30,7 +30,22 @@ void Text::DescribeFields(FieldList<Text>& f) {
     f.Add("alignment", &Text::alignment);
 }
 
+bool Text::Matches(const LaidOut& last, const ScreenRect& r, float scale, int atlasVersion) const {
+    return last.atlasVersion == atlasVersion && last.scale == scale && last.fontSize == fontSize &&
+           last.alignment == alignment && last.rect.min == r.min && last.rect.max == r.max && last.text == text &&
+           last.font == font;
+}
+
 void Text::Layout(const ScreenRect& rect, float scale, std::vector<GlyphQuad>& out) const {
+    const int atlasVersion = engine().ui().fonts().atlas().version;
+    if (!Matches(laidOut_, rect, scale, atlasVersion)) {
+        laidOut_ = {text, font, fontSize, alignment, rect, scale, atlasVersion, {}};
+        LayOut(rect, scale, laidOut_.quads);
+    }
+    out.insert(out.end(), laidOut_.quads.begin(), laidOut_.quads.end());
+}
+
+void Text::LayOut(const ScreenRect& rect, float scale, std::vector<GlyphQuad>& out) const {
     FontLibrary& fonts = engine().ui().fonts();
     const Font* f = fonts.Get(font);
     if (!f || text.empty()) return;

@@ -35,12 +35,29 @@ public:
     Color color{1.0f};
     TextAlignment alignment = TextAlignment::Center;
 
-    // The letters in a rectangle at a scale (canvas units to pixels), ready to draw.
+    // The letters in a rectangle at a scale (canvas units to pixels), ready to
+    // draw. They are laid out again only when the text, its font, size,
+    // alignment, rectangle, scale or the atlas changed since last time.
     void Layout(const ScreenRect& rect, float scale, std::vector<GlyphQuad>& out) const;
     // The same in the element's own rectangle.
     std::vector<GlyphQuad> ScreenGlyphs() const;
 
     void ReportState(nlohmann::json& out) const override;
+
+private:
+    struct LaidOut {
+        std::string text;
+        std::string font;
+        float fontSize = 0.0f;
+        TextAlignment alignment = TextAlignment::Center;
+        ScreenRect rect;
+        float scale = 0.0f;
+        int atlasVersion = -1;
+        std::vector<GlyphQuad> quads;
+    };
+    bool Matches(const LaidOut& last, const ScreenRect& rect, float scale, int atlasVersion) const;
+    void LayOut(const ScreenRect& rect, float scale, std::vector<GlyphQuad>& out) const;
+    mutable LaidOut laidOut_;  // a cache of what Layout gave last
 };
 
 }  // namespace Platform

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 using namespace Platform;
@@ -260,6 +262,50 @@ TEST(InterfaceText, CapitalsTakeTheirSizeAndAlignInTheRectangle) {
         const std::vector<GlyphQuad> quads = text->ScreenGlyphs();
         ASSERT_EQ(quads.size(), 2u);
         EXPECT_NEAR((quads.front().min.x + quads.back().max.x) / 2, c.centre, 4.0f);
+    }
+}
+
+TEST(InterfaceText, KeptLettersFollowEveryChangeOfSizeAndPlace) {
+    Engine engine;
+    engine.input().SetScreenSize(540, 960);
+    engine.ui().fonts().Define(Text::DEFAULT_FONT, "DejaVuSans-Bold.ttf", "H7");
+    engine.ui().fonts().searchPaths = {PLENARA_TEST_FONT_DIR};
+    GameObject* root = engine.CreateObject("Canvas");
+    root->AddComponent<Canvas>();
+    auto make = [&] {
+        auto* t = engine.CreateObject("Label", &root->transform())->AddComponent<Text>();
+        t->text = "H7";
+        t->sizeDelta = {200, 100};
+        return t;
+    };
+    Text* kept = make();
+    ASSERT_EQ(kept->ScreenGlyphs().size(), 2u);  // laid out once, then changed below
+    auto same = [](const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].min != b[i].min || a[i].max != b[i].max || a[i].uvMin != b[i].uvMin) return false;
+        }
+        return true;
+    };
+    const std::vector<std::function<void(Text&)>> changes = {
+        [](Text& t) { t.fontSize = 20.0f; },
+        [](Text& t) { t.alignment = TextAlignment::Left; },
+        // Left-aligned, so the wider rectangle moves the letters.
+        [](Text& t) {
+            t.sizeDelta = {300, 80};
+        },
+        [](Text& t) {
+            t.anchoredPosition = {40, -30};
+        },
+        [](Text& t) { t.text = "7H"; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::vector<GlyphQuad> before = kept->ScreenGlyphs();
+        changes[i](*kept);
+        Text* fresh = make();
+        for (std::size_t j = 0; j <= i; ++j) changes[j](*fresh);
+        EXPECT_TRUE(same(kept->ScreenGlyphs(), fresh->ScreenGlyphs())) << "change " << i;
+        EXPECT_FALSE(same(kept->ScreenGlyphs(), before)) << "change " << i;
     }
 }
 
