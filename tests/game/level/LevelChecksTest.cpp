@@ -131,10 +131,6 @@ protected:
     LevelDescription level;
 };
 
-// Levels whose layout is wider than their camera distance shows; each goes
-// from this list when its layout is made to fit.
-const int FIT_PENDING[] = {15, 21, 28};
-
 TEST_P(LevelCheck, LoadsCleanlyWithOneThingPerCell) {
     LevelScene scene = LevelScene::Shipped(GetParam().index);
     ASSERT_EQ(scene.error, "");
@@ -148,9 +144,6 @@ TEST_P(LevelCheck, LoadsCleanlyWithOneThingPerCell) {
 }
 
 TEST_P(LevelCheck, FitsAPortraitScreenAtItsCameraDistance) {
-    for (int pending : FIT_PENDING) {
-        if (pending == GetParam().index) GTEST_SKIP() << "level " << pending << " is still wider than its camera shows";
-    }
     LevelScene scene = LevelScene::Shipped(GetParam().index);
     ASSERT_EQ(scene.error, "");
     scene.Frames(1);
