@@ -8,6 +8,7 @@
 #include "game/art/Palette.h"
 #include "game/art/PropMeshes.h"
 #include "game/level/BuiltLevel.h"
+#include "game/walk/CenterPoint.h"
 #include "game/walk/TriggerFootsteps.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -72,6 +73,7 @@ public:
         Blocks(level);
         for (const BuiltLevel::Box& box : level.boxes) Box(box);
         for (const BuiltLevel::Flip& flip : level.flips) Flip(flip);
+        SlideMarks();
         if (level.goal.object) Goal(level.goal);
         if (level.creature.object) Creature(level.creature);
         // One writer for the shared materials of the block shader.
@@ -83,6 +85,14 @@ public:
     }
 
 private:
+    // Walk-through faces carry a mark, or an ice field reads as plain floor.
+    void SlideMarks() {
+        for (CenterPoint* node : engine_.FindObjectsOfType<CenterPoint>(true)) {
+            if (!node->walkThrough) continue;
+            Draw(*engine_.CreateObject("Slide Mark", &node->transform()), PropMeshes::SlideMark(), m_.slide, true);
+        }
+    }
+
     // The blocks are drawn as one structure on the level's root, which
     // holds them all: faces that share a plane are merged across blocks.
     void Blocks(const BuiltLevel& level) {
@@ -220,6 +230,9 @@ LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
     m.flip = Make(library, "Gravity Flip", "Unlit");
     m.flip->SetColor(Palette::FLIP);
     m.flip->SetFloat("_DoubleSided", 1.0f);
+    m.slide = Make(library, "Slide Mark", "Unlit");
+    m.slide->SetColor({0.72f, 0.88f, 1.0f, 1.0f});
+    m.slide->SetFloat("_DoubleSided", 1.0f);
 
     m.glow = Make(library, "Glow", "Shape");
     m.glow->SetBlend(Platform::BlendMode::Additive);

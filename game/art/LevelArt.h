@@ -27,6 +27,7 @@ struct LevelMaterials {
     std::shared_ptr<Platform::Material> eye;
     std::shared_ptr<Platform::Material> goal;
     std::shared_ptr<Platform::Material> flip;
+    std::shared_ptr<Platform::Material> slide;
     std::shared_ptr<Platform::Material> glow;
     std::shared_ptr<Platform::Material> shadow;
     std::shared_ptr<Platform::Material> dust;

@@ -124,4 +124,18 @@ std::shared_ptr<Platform::Mesh> HintArrow() {
     });
 }
 
+std::shared_ptr<Platform::Mesh> SlideMark() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) {
+        constexpr float lift = 0.012f;
+        constexpr float half = 0.035f;  // half a stroke's width
+        for (float offset : {-0.18f, 0.0f, 0.18f}) {
+            const Vector3 from{offset - 0.12f, lift, -0.12f};
+            const Vector3 to{offset + 0.12f, lift, 0.12f};
+            const Vector3 across{half, 0.0f, -half};
+            b.AddQuad(from - across, to - across, to + across, from + across);
+        }
+    });
+}
+
 }  // namespace Plenara::PropMeshes

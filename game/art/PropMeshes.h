@@ -19,5 +19,7 @@ std::shared_ptr<Platform::Mesh> Diamond();
 std::shared_ptr<Platform::Mesh> FlipSign();
 // A flat arrow pointing along +z, lying just above the face under it.
 std::shared_ptr<Platform::Mesh> HintArrow();
+// Three slanted strokes flat on a walk-through face: the creature slides on.
+std::shared_ptr<Platform::Mesh> SlideMark();
 
 }  // namespace Plenara::PropMeshes
