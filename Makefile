@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps configure build bench docs clean web serve
+.PHONY: run test deps configure build bench docs clean web serve fuzz
 
 deps:
 	bash scripts/install-deps.sh
@@ -38,6 +38,14 @@ HOST ?= 127.0.0.1
 PORT ?= 8080
 serve: web
 	node scripts/serve-web.mjs --dir build-web --host $(HOST) --port $(PORT)
+
+# Every fuzzer of tests/fuzz for FUZZ_SECONDS, side by side; fails on any
+# crash, leak, sanitizer report, time-out or running out of memory.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS)
+	bash tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build build-web

@@ -25,6 +25,8 @@ PACKAGES=(
   # The browser build (the WebAssembly toolchain and its optimiser) and the
   # browser its test drives.
   emscripten binaryen chromium
+  # The fuzzers (make fuzz): clang with libFuzzer and the sanitizers' runtimes.
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -248,7 +248,11 @@ private:
             const std::string typeName = entry["type"].get<std::string>();
             const ComponentType* type = engine_.registry().Find(typeName);
             if (!type || !type->create) return Fail(at + "/type", "unknown component type '" + typeName + "'");
-            auto component = type->create();
+            // Attached before its fields are read: a component whose fields are
+            // at fault then goes with its object, through the engine, like any
+            // other; a component never attached has no object or engine to
+            // reach in its destructor.
+            Component* component = object.AttachComponent(type->create());
             if (entry.contains("fields")) {
                 std::string err = ReadFields(*type, entry["fields"], at + "/fields", *component);
                 if (!err.empty()) return err;
@@ -257,7 +261,6 @@ private:
                 if (!entry["enabled"].is_boolean()) return Fail(at + "/enabled", "expected true or false");
                 component->SetEnabled(entry["enabled"].get<bool>());
             }
-            object.AttachComponent(std::move(component));
         }
         return {};
     }
