@@ -47,5 +47,12 @@ fuzz: deps
 	cmake --build build/fuzz -j $(JOBS)
 	bash tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
+# Random input over every scene with the invariants checked after each frame;
+# the seed is the date unless MONKEY_SEED says otherwise.
+MONKEY_FRAMES ?= 200000
+MONKEY_SEED ?= $(shell date -u +%Y%m%d)
+monkey: build
+	$(BUILD)/plenara-monkey --frames $(MONKEY_FRAMES) --seed $(MONKEY_SEED) --out $(BUILD)/monkey
+
 clean:
 	rm -rf build build-web

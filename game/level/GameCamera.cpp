@@ -127,7 +127,9 @@ Task Game::EnableFreeformCamera() {
     const float to = std::max(cameraDistance, GetCameraDistanceForLevel());
     float t = 0.0f;
     while (t < 1.0f) {
-        t += 2.0f * engine().time().deltaTime();
+        // Held at 1: the last frame overshoots it, and the circular curve has
+        // no value past its end.
+        t = std::min(1.0f, t + 2.0f * engine().time().deltaTime());
         cameraDistance = Math::Lerp(from, to, Easing::Circular::InOut(t));
         co_await Platform::NextFrame{};
     }

@@ -28,9 +28,23 @@ bool KeyFromName(const char* name, KeyCode& out) {
     return false;
 }
 
-void Input::FeedTouchDown(int fingerId, Vector2 position) { queue_.push_back({EventKind::Down, fingerId, position}); }
-void Input::FeedTouchMove(int fingerId, Vector2 position) { queue_.push_back({EventKind::Move, fingerId, position}); }
-void Input::FeedTouchUp(int fingerId, Vector2 position) { queue_.push_back({EventKind::Up, fingerId, position}); }
+namespace {
+// No screen is a million pixels across; a position past that (or no number
+// at all) is a backend's or a script's garbage, held to the limit so that
+// the game's geometry never meets infinities.
+Vector2 Held(Vector2 position) {
+    const auto hold = [](float v) { return std::fmin(std::fmax(v, -Input::MAX_COORDINATE), Input::MAX_COORDINATE); };
+    return {hold(position.x), hold(position.y)};
+}
+}  // namespace
+
+void Input::FeedTouchDown(int fingerId, Vector2 position) {
+    queue_.push_back({EventKind::Down, fingerId, Held(position)});
+}
+void Input::FeedTouchMove(int fingerId, Vector2 position) {
+    queue_.push_back({EventKind::Move, fingerId, Held(position)});
+}
+void Input::FeedTouchUp(int fingerId, Vector2 position) { queue_.push_back({EventKind::Up, fingerId, Held(position)}); }
 void Input::FeedTouchCancel(int fingerId) { queue_.push_back({EventKind::Cancel, fingerId, {}}); }
 void Input::FeedKeyDown(KeyCode key) { queue_.push_back({EventKind::KeyDown, static_cast<int>(key), {}}); }
 void Input::FeedKeyUp(KeyCode key) { queue_.push_back({EventKind::KeyUp, static_cast<int>(key), {}}); }

@@ -60,6 +60,9 @@ bool KeyFromName(const char* name, KeyCode& out);
 
 class Input {
 public:
+    // Touch positions are held within this many pixels of the origin either way.
+    static constexpr float MAX_COORDINATE = 1.0e6f;
+
     // --- fed by backends -------------------------------------------------
     void FeedTouchDown(int fingerId, Vector2 position);
     void FeedTouchMove(int fingerId, Vector2 position);

@@ -9,7 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 
 using namespace Platform;
 
@@ -110,6 +113,26 @@ TEST(InputScript, CommandsLandOnTheirFrames) {
     EXPECT_EQ(input.touchCount(), 1);
 }
 
+TEST(Input, PositionsPastAnyScreenAreHeldToTheLimit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<Vector2, Vector2> cases[] = {
+        {{3e38f, -3e38f}, {Input::MAX_COORDINATE, -Input::MAX_COORDINATE}},
+        {{inf, -inf}, {Input::MAX_COORDINATE, -Input::MAX_COORDINATE}},
+        {{std::nanf(""), 12.5f}, {-Input::MAX_COORDINATE, 12.5f}},
+        {{-20.0f, 999999.0f}, {-20.0f, 999999.0f}},
+    };
+    for (const auto& [fed, held] : cases) {
+        Input input;
+        input.FeedTouchDown(0, fed);
+        input.BeginFrame();
+        input.FeedTouchMove(0, fed);
+        input.BeginFrame();
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_EQ(input.GetTouch(0).position, held) << fed.x << "," << fed.y;
+        EXPECT_EQ(input.GetTouch(0).deltaPosition, Vector2(0.0f));
+    }
+}
+
 TEST(InputScript, MalformedLinesNameFileAndLine) {
     struct Case {
         const char* text;
@@ -141,6 +164,18 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
     for (const Case& c : cases) {
         InputScript script;
         EXPECT_EQ(script.Parse(c.text, "s.txt"), c.error) << c.text;
+    }
+}
+
+TEST(InputScript, StepSetsTheFrameTimeFromItsFrameOn) {
+    InputScript script;
+    ASSERT_EQ(script.Parse("@5 step 0.5\n@9 step 10\n@9 step 2\n", "s.txt"), "");
+    EXPECT_EQ(script.StepAt(4), std::nullopt);
+    EXPECT_EQ(script.StepAt(5), 0.5f);
+    EXPECT_EQ(script.StepAt(8), 0.5f);
+    EXPECT_EQ(script.StepAt(9), 2.0f);  // the later line of a frame wins
+    for (const char* bad : {"step 0", "step -1", "step 11", "step nan"}) {
+        EXPECT_NE(script.Parse(bad, "s.txt"), "") << bad;
     }
 }
 

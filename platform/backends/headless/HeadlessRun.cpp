@@ -26,7 +26,7 @@ void HeadlessRun::RunFrames(std::int64_t count) {
         if (engine_.application().quitRequested) break;
         const std::int64_t frame = engine_.time().frameCount() + 1;
         script_.Feed(frame, engine_.input());
-        engine_.Frame(options_.step);
+        engine_.Frame(script_.StepAt(frame).value_or(options_.step));
         if (afterFrame_) afterFrame_();
         const bool every = options_.traceEvery > 0 && frame % options_.traceEvery == 0;
         if (every || options_.traceFrames.count(frame)) snapshots_.push_back(Snapshot());

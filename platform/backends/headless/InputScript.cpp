@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace Platform {
@@ -72,6 +73,7 @@ private:
 
 std::string InputScript::Parse(const std::string& text, const std::string& sourceName) {
     events_.clear();
+    steps_.clear();
     next_ = 0;
     std::istringstream lines(text);
     std::string line;
@@ -157,6 +159,14 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
             }
             add(cursor + n + 1, K::Up, finger, b, key);
             cursor += n + 2;
+        } else if (cmd == "step") {
+            float seconds = 0.0f;
+            if (!p.Count(2, "step SECONDS") || !p.Float(1, seconds, "step")) return p.error;
+            if (!(seconds > 0.0f) || seconds > MAX_STEP) {
+                return where + "step must be above 0 and at most " + std::to_string(static_cast<int>(MAX_STEP)) +
+                       " seconds";
+            }
+            steps_.emplace_back(cursor, seconds);
         } else {
             return where + "unknown command '" + cmd + "'";
         }
@@ -169,6 +179,7 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const ScriptEvent& x, const ScriptEvent& y) { return x.frame < y.frame; });
+    std::stable_sort(steps_.begin(), steps_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     return {};
 }
 
@@ -177,6 +188,14 @@ std::string InputScript::LoadFile(const std::string& path) {
     const std::string err = AtomicFile::ReadText(path, MAX_FILE_BYTES, text);
     if (!err.empty()) return path + ": " + err;
     return Parse(text, path);
+}
+
+std::optional<float> InputScript::StepAt(std::int64_t frame) const {
+    // The last step set at or before the frame: later lines of a frame win.
+    const auto after = std::upper_bound(steps_.begin(), steps_.end(), frame,
+                                        [](std::int64_t f, const auto& step) { return f < step.first; });
+    if (after == steps_.begin()) return std::nullopt;
+    return std::prev(after)->second;
 }
 
 std::int64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }

@@ -18,12 +18,16 @@
 //                        down at (X0, Y0), K frames of moves to (X1, Y1), up
 //                        on the frame after; the cursor moves on by K + 2
 //   hold ID X Y K        down, up K frames later; the cursor moves on by K + 1
+//   step SECONDS         the frame time from this frame on (0 < SECONDS <= 10),
+//                        in place of the run's fixed step
 
 #include "platform/input/Input.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -46,6 +50,7 @@ public:
     static constexpr std::int64_t MAX_SWIPE_FRAMES = 3600;
     static constexpr std::size_t MAX_EVENTS = 1'000'000;
     static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
+    static constexpr float MAX_STEP = 10.0f;
 
     // Parses the script; returns "" or "<source>:<line>: <what is wrong>".
     [[nodiscard]] std::string Parse(const std::string& text, const std::string& sourceName);
@@ -57,9 +62,12 @@ public:
 
     // Feeds the events of `frame` into the input, in script order.
     void Feed(std::int64_t frame, Input& input);
+    // The frame time the script sets for `frame`, if it sets one.
+    std::optional<float> StepAt(std::int64_t frame) const;
 
 private:
-    std::vector<ScriptEvent> events_;  // sorted by frame, stable
+    std::vector<ScriptEvent> events_;                    // sorted by frame, stable
+    std::vector<std::pair<std::int64_t, float>> steps_;  // sorted by frame, stable
     std::size_t next_ = 0;
 };
 

@@ -258,6 +258,10 @@ TEST_F(GameTest, TheCameraStaysANumberWhateverTheFingersAndTheFrameTimeDo) {
         EXPECT_TRUE(finite()) << "frame " << i;
     }
     EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, game->cameraRotationHorizontalTarget);
+    // The free camera's glide out to the level's distance, to its very end.
+    game->ToggleFreeformCamera();
+    scene.Frames(40);
+    EXPECT_TRUE(finite());
 }
 
 TEST(GameSteps, AFingerHeldAtTheVoidNeitherCountsStepsNorStoresRecords) {

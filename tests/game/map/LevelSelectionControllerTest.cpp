@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Plenara;
 using Platform::Vector3;
 using TestSupport::MapScene;
@@ -240,6 +242,24 @@ TEST(MapTest, DragsAndPinchesMoveTheCameraWithinTheMapsBounds) {
         input.FeedTouchUp(0, Platform::Vector2{270.0f, 480.0f} + d.move);
         map.Frames(1);
         EXPECT_NEAR(camera.position()[d.axis], d.limit, 1e-3f) << d.move.x << "," << d.move.y;
+    }
+
+    // Fingers reported absurdly far off the screen neither pan nor zoom the
+    // camera into numbers that are not numbers.
+    const Platform::Vector2 extremes[] = {{3e38f, 480.0f}, {270.0f, -3e38f}};
+    for (const Platform::Vector2& far : extremes) {
+        input.FeedTouchDown(0, {270.0f, 480.0f});
+        input.FeedTouchDown(1, {300.0f, 500.0f});
+        map.Frames(1);
+        input.FeedTouchMove(1, far);
+        map.Frames(1);
+        input.FeedTouchMove(0, far);
+        map.Frames(1);
+        input.FeedTouchUp(0, far);
+        input.FeedTouchUp(1, far);
+        map.Frames(1);
+        const Vector3 p = camera.position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << far.x << "," << far.y;
     }
 }
 
