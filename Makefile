@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test deps configure build bench docs clean web serve fuzz
+.PHONY: run test deps configure build bench docs clean web serve fuzz monkey
 
 deps:
 	bash scripts/install-deps.sh
