@@ -27,6 +27,8 @@ PACKAGES=(
   emscripten binaryen chromium
   # The fuzzers (make fuzz): clang with libFuzzer and the sanitizers' runtimes.
   clang libclang-rt-14-dev
+  # The themes' spectrograms in docs/sounds (scripts/sound-spectrograms.sh).
+  sox
 )
 
 missing=()
