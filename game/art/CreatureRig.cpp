@@ -90,15 +90,8 @@ void CreatureRig::SetParts(Platform::Transform* body, Platform::Transform* tail,
 void CreatureRig::Start() {
     animator = GetComponent<Platform::Animator>();
     footsteps = GetComponent<TriggerFootsteps>();
-    // The level's art hands the parts over when it makes them; a rig in a
-    // scene file finds them by their names.
-    if (!body_) body_ = transform().Find("Body");
-    if (!tail_) tail_ = transform().Find("Tail");
-    if (Platform::Transform* creature = transform().parent()) {
-        if (!eyeLeft_) eyeLeft_ = creature->Find("Eye.L");
-        if (!eyeRight_) eyeRight_ = creature->Find("Eye.R");
-        if (!tail_) tail_ = creature->Find("Tail");
-    }
+    // The parts come from the art that made them (SetParts); a part it did
+    // not hand over is simply not posed.
     if (eyeLeft_) eyeLeftRest = eyeLeft_->localPosition();
     if (eyeRight_) eyeRightRest = eyeRight_->localPosition();
     if (tail_) tailRest = tail_->localRotation();

@@ -3,8 +3,8 @@
 // and leans while walking, stretches while falling, ducks under a box, jumps
 // for joy when the level is passed and breathes when idle; the eyes blink and
 // wander; the tail sways. It sits on the creature's "Model" next to the
-// animator, and poses "Body" and "Tail" under the model and the creature's
-// eyes "Eye.L" and "Eye.R". The eyes are the creature's own children, so the
+// animator, and poses the body, the tail and the creature's two eyes, handed
+// to it by the art that made them. The eyes are the creature's own children, so the
 // rig carries them round as the model turns to face where it walks. It
 // writes their local positions afresh every frame, before the creature's
 // late update blends them towards where it wants them to look.

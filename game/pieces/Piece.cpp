@@ -1,8 +1,5 @@
 #include "game/pieces/Piece.h"
 
-#include "game/level/Game.h"
-#include "game/walk/Character.h"
-#include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 
 namespace Plenara {
@@ -17,14 +14,6 @@ void Piece::WriteShading(Platform::Material& material, const Platform::Vector3& 
     material.SetVector("_SideVector", Platform::Vector4(forward, 0.0f));
     material.SetFloat("_DistanceFallofStart", cameraDistance + 1.0f);
     material.SetFloat("_DistanceFallofEnd", cameraDistance + 6.0f);
-}
-
-void Piece::UpdatePieceMaterial() {
-    Game* game = Game::Instance(engine());
-    if (!renderer || !renderer->sharedMaterial() || !game || !game->character()) return;
-    Platform::Material& material = *renderer->sharedMaterial();
-    const Platform::Transform& creature = game->character()->transform();
-    WriteShading(material, creature.up(), creature.right(), creature.forward(), game->CameraDistance());
 }
 
 }  // namespace Plenara

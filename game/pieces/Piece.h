@@ -21,8 +21,6 @@ class Piece : public ExtendedComponent {
 public:
     Platform::Renderer* renderer = nullptr;
 
-    // Writes this piece's shared material for the creature and camera as they are now.
-    void UpdatePieceMaterial();
     // The five shading properties for a creature with these axes and a camera this far.
     static void WriteShading(Platform::Material& material, const Platform::Vector3& up, const Platform::Vector3& right,
                              const Platform::Vector3& forward, float cameraDistance);
