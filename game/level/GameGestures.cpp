@@ -111,6 +111,9 @@ Task Game::SwipeHoldPhase(Swipe direction, bool disableHold) {
 Task Game::DetectRotate() {
     const Platform::Input& input = engine().input();
     const float side = ShortScreenSide();
+    // The fingers take the camera where it is: a glide to the last quarter
+    // turn left running would overwrite the drag every frame until it ends.
+    cameraRotationTask.Stop();
     for (;;) {
         if (input.touchCount() < 2) {
             StoreUndo();

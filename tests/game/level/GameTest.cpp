@@ -148,6 +148,34 @@ TEST_F(GameTest, QuarterTurnsAddUpOnTheTargetAndSnapHalvesToEven) {
     }
 }
 
+// Two fingers that land while the camera still glides to its last quarter
+// turn take the camera over: the drag counts from its first frame.
+TEST_F(GameTest, ATwoFingerTurnRightAfterAnotherTurnsBack) {
+    scene.Frames(200);  // the level has dropped in; input is open
+    const float before = game->cameraRotationHorizontalTarget;
+    auto drag = [this](float dx) {
+        input().FeedTouchDown(0, {200, 400});
+        input().FeedTouchDown(1, {200, 560});
+        scene.Frames(1);
+        for (int i = 1; i <= 5; ++i) {
+            const float x = 200 + dx * static_cast<float>(i) / 5;
+            input().FeedTouchMove(0, {x, 400});
+            input().FeedTouchMove(1, {x, 560});
+            scene.Frames(1);
+        }
+        input().FeedTouchUp(0, {200 + dx, 400});
+        input().FeedTouchUp(1, {200 + dx, 560});
+        scene.Frames(2);  // the lifted fingers are seen for one frame, then the turn snaps
+    };
+    drag(100);  // two thirds of a quarter turn: snaps to a quarter
+    const float turned = game->cameraRotationHorizontalTarget;
+    EXPECT_FLOAT_EQ(std::fabs(turned - before), 90);
+    drag(-100);  // at once, within the snap's glide
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, before);
+    scene.Frames(20);
+    EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, before);
+}
+
 TEST_F(GameTest, FreeCameraOffSnapsToTheNearestQuarterTurn) {
     game->ToggleFreeformCamera();
     EXPECT_TRUE(game->FreeformCamera());
