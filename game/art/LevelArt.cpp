@@ -8,6 +8,7 @@
 #include "game/art/Palette.h"
 #include "game/art/PropMeshes.h"
 #include "game/level/BuiltLevel.h"
+#include "game/level/LevelFile.h"
 #include "game/walk/CenterPoint.h"
 #include "game/walk/TriggerFootsteps.h"
 #include "platform/anim/Animator.h"
@@ -17,6 +18,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
+
+#include <set>
 
 namespace Plenara {
 
@@ -30,6 +33,40 @@ using Platform::Vector3;
 namespace Math = Platform::Math;
 
 glm::ivec3 CellOf(const Vector3& p) { return {Math::RoundToInt(p.x), Math::RoundToInt(p.y), Math::RoundToInt(p.z)}; }
+// Doubled, so the half-block places of face centres are whole numbers.
+glm::ivec3 HalfCellOf(const Vector3& p) { return CellOf(2.0f * p); }
+
+using NodePlaces = std::set<glm::ivec3, CellLess>;  // HalfCellOf each node
+
+constexpr CurveDirection EDGES[] = {CurveDirection::forward, CurveDirection::right, CurveDirection::back,
+                                    CurveDirection::left};
+
+// Where the node one block on across `edge` would stand, on the same plane.
+Vector3 NextNodePlace(const CenterPoint& node, CurveDirection edge) {
+    const Transform& t = node.transform();
+    return t.position() + t.rotation() * CenterPoint::LocalAxis(edge);
+}
+
+struct EdgeMark {
+    const char* name = nullptr;
+    std::shared_ptr<Platform::Mesh> mesh;  // none: the edge carries no mark
+};
+
+// A twist edge, or a plain edge with no node ahead: the creature walks off
+// into the drop below.
+EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces& places) {
+    switch (node.GetCurveType(edge)) {
+        case CurveType::twistClockwise:
+            return {"Twist Mark", PropMeshes::TwistMark(true)};
+        case CurveType::twistCounterClockwise:
+            return {"Twist Mark", PropMeshes::TwistMark(false)};
+        case CurveType::normal:
+            if (places.count(HalfCellOf(NextNodePlace(node, edge)))) return {};
+            return {"Drop Mark", PropMeshes::DropMark()};
+        default:
+            return {};
+    }
+}
 
 void Tones(Material& m, const Color& top, const Color& front, const Color& side, const Color& bottom) {
     m.SetColor("_TopColor", top);
@@ -74,6 +111,7 @@ public:
         for (const BuiltLevel::Box& box : level.boxes) Box(box);
         for (const BuiltLevel::Flip& flip : level.flips) Flip(flip);
         SlideMarks();
+        EdgeMarks(level);
         if (level.goal.object) Goal(level.goal);
         if (level.creature.object) Creature(level.creature);
         // One writer for the shared materials of the block shader.
@@ -90,6 +128,26 @@ private:
         for (CenterPoint* node : engine_.FindObjectsOfType<CenterPoint>(true)) {
             if (!node->walkThrough) continue;
             Draw(*engine_.CreateObject("Slide Mark", &node->transform()), PropMeshes::SlideMark(), m_.slide, true);
+        }
+    }
+
+    // Drop and twist edges look like any other edge from the blocks alone, so
+    // each carries a mark pointing over it. Only the blocks' own nodes: a
+    // box's nodes move with it and every edge of theirs walks off it.
+    void EdgeMarks(const BuiltLevel& level) {
+        std::vector<CenterPoint*> nodes;
+        for (const BuiltLevel::Piece& p : level.pieces) p.object->GetComponentsInChildren<CenterPoint>(nodes, true);
+        NodePlaces places;
+        for (const CenterPoint* node : nodes) places.insert(HalfCellOf(node->transform().position()));
+        for (CenterPoint* node : nodes) {
+            for (CurveDirection edge : EDGES) {
+                EdgeMark kind = MarkFor(*node, edge, places);
+                if (!kind.mesh) continue;
+                // The meshes point over their +z edge.
+                GameObject* mark = engine_.CreateObject(kind.name, &node->transform());
+                mark->transform().SetLocalRotation(Math::LookRotation(CenterPoint::LocalAxis(edge), Math::Up));
+                Draw(*mark, std::move(kind.mesh), m_.edge, true);
+            }
         }
     }
 
@@ -231,8 +289,13 @@ LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
     m.flip->SetColor(Palette::FLIP);
     m.flip->SetFloat("_DoubleSided", 1.0f);
     m.slide = Make(library, "Slide Mark", "Unlit");
-    m.slide->SetColor({0.72f, 0.88f, 1.0f, 1.0f});
+    m.slide->SetColor(Palette::SLIDE_MARK);
     m.slide->SetFloat("_DoubleSided", 1.0f);
+    // White: the drop and twist marks carry their colours in their vertices,
+    // so both are drawn in one batch.
+    m.edge = Make(library, "Edge Mark", "Unlit");
+    m.edge->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    m.edge->SetFloat("_DoubleSided", 1.0f);
 
     m.glow = Make(library, "Glow", "Shape");
     m.glow->SetBlend(Platform::BlendMode::Additive);

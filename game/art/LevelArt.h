@@ -28,6 +28,7 @@ struct LevelMaterials {
     std::shared_ptr<Platform::Material> goal;
     std::shared_ptr<Platform::Material> flip;
     std::shared_ptr<Platform::Material> slide;
+    std::shared_ptr<Platform::Material> edge;  // drop and twist marks
     std::shared_ptr<Platform::Material> glow;
     std::shared_ptr<Platform::Material> shadow;
     std::shared_ptr<Platform::Material> dust;

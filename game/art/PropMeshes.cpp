@@ -3,8 +3,10 @@
 #include "game/Dimensions.h"
 #include "game/art/BlockMesh.h"
 #include "game/art/Palette.h"
+#include "game/walk/CenterPoint.h"
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -25,6 +27,41 @@ std::shared_ptr<Platform::Mesh> Once(std::shared_ptr<Platform::Mesh>& slot,
         slot = builder.Build();
     }
     return slot;
+}
+
+// A point of the twist ribbon, `along` steps into the game's own path of
+// the step (fractions interpolate between its points).
+struct RibbonPoint {
+    Vector3 position;
+    Vector3 normal;
+    Vector3 across;  // unit, in the surface, at right angles to the walk
+};
+
+RibbonPoint RibbonAt(const std::vector<Plenara::PathPoint>& path, float along) {
+    const float last = static_cast<float>(path.size() - 1);
+    const float at = std::clamp(along, 0.0f, last);
+    const auto k = std::min(static_cast<std::size_t>(at), path.size() - 2);
+    const float f = at - static_cast<float>(k);
+    RibbonPoint p;
+    p.position = Math::LerpUnclamped(path[k].position, path[k + 1].position, f);
+    p.normal = Math::Normalized(Math::LerpUnclamped(path[k].normal, path[k + 1].normal, f));
+    p.across = Math::Normalized(Math::Cross(p.normal, path[k].direction()));
+    return p;
+}
+
+// A chevron flat on a face, pointing along +z with its tip at `tip`: kept
+// between a walk-through face's strokes in the middle and the bevel at the edge.
+void AddEdgeChevron(MeshBuilder& b, float tip) {
+    constexpr float lift = 0.012f;
+    constexpr float reach = 0.15f;  // half the chevron's span
+    constexpr float sweep = 0.1f;   // how far its arms trail behind its tip
+    constexpr float stroke = 0.05f;
+    const Vector3 back{0.0f, 0.0f, -stroke};
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector3 outerTip{0.0f, lift, tip};
+        const Vector3 outerEnd{side * reach, lift, tip - sweep};
+        b.AddQuad(outerEnd + back, outerTip + back, outerTip, outerEnd);
+    }
 }
 
 }  // namespace
@@ -135,6 +172,53 @@ std::shared_ptr<Platform::Mesh> SlideMark() {
             const Vector3 across{half, 0.0f, -half};
             b.AddQuad(from - across, to - across, to + across, from + across);
         }
+    });
+}
+
+std::shared_ptr<Platform::Mesh> DropMark() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) {
+        b.SetColor(Palette::DROP_MARK);
+        for (float tip : {0.42f, 0.29f}) AddEdgeChevron(b, tip);
+    });
+}
+
+std::shared_ptr<Platform::Mesh> TwistMark(bool clockwise) {
+    static std::shared_ptr<Platform::Mesh> meshes[2];
+    return Once(meshes[clockwise ? 1 : 0], [clockwise](MeshBuilder& b) {
+        // Laid along the game's own path of the step, so it rolls the way the
+        // creature will; `along` counts the path's points (five to a block).
+        const std::vector<Plenara::PathPoint>& path = Plenara::CenterPoint::LocalPath(
+            Plenara::CurveDirection::forward,
+            clockwise ? Plenara::CurveType::twistClockwise : Plenara::CurveType::twistCounterClockwise);
+        constexpr float lift = 0.04f;  // off the twisting surface, which dips into the block before the edge
+        auto at = [&](float along, float across) {
+            const RibbonPoint p = RibbonAt(path, along);
+            return p.position + p.normal * lift + p.across * across;
+        };
+        // Unlit, so the roll shows as shade: the further a part has turned
+        // from the face, the darker.
+        auto shade = [&](float along) {
+            const float facing = Math::Dot(RibbonAt(path, along).normal, Math::Up);
+            const float light = Math::Lerp(0.6f, 1.0f, facing);
+            const Platform::Color& c = Palette::TWIST_MARK;
+            b.SetColor({c.r * light, c.g * light, c.b * light, c.a});
+        };
+        auto strip = [&](float from, float to, float halfWidth) {
+            shade(0.5f * (from + to));
+            b.AddQuad(at(from, -halfWidth), at(to, -halfWidth), at(to, halfWidth), at(from, halfWidth));
+        };
+        // The drop's chevron on the face, in the twist's colour, ...
+        b.SetColor(Palette::TWIST_MARK);
+        AddEdgeChevron(b, 0.36f);
+        constexpr float tail = 1.8f, neck = 6.8f, tip = 7.6f, step = 0.6f;
+        // ... a thin spine from its tip over the edge, ...
+        for (float a = tail; a < neck - 1e-3f; a += step) strip(a, std::min(a + step, neck), 0.022f);
+        // ... rungs across it once clear of the block, turning with the surface, ...
+        for (float a : {3.0f, 4.2f, 5.4f}) strip(a - 0.18f, a + 0.18f, 0.17f);
+        // ... and a head pointing on to where the step lands.
+        shade(neck);
+        b.AddTriangle(at(neck, -0.13f), at(tip, 0.0f), at(neck, 0.13f));
     });
 }
 

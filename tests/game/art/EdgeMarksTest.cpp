@@ -1,0 +1,234 @@
+// The marks a built level lays on its nodes: chevrons over every drop edge,
+// a rolling ribbon over every twist edge, the slide strokes on walk-through
+// faces, each pointing over its own edge, and nothing anywhere else.
+
+#include "game/GameComponents.h"
+#include "game/art/BlockMesh.h"
+#include "game/art/PropMeshes.h"
+#include "game/level/LevelBuilder.h"
+#include "game/level/LevelFile.h"
+#include "game/walk/CenterPoint.h"
+#include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Plenara;
+using Platform::MeshRenderer;
+using Platform::Vector3;
+namespace Math = Platform::Math;
+
+namespace {
+
+struct BuiltScene {
+    Platform::Engine engine;
+    std::string error;
+
+    explicit BuiltScene(const std::string& text) {
+        RegisterGameComponents(engine);
+        LevelDescription level;
+        error = LevelFile::Parse(text, "marks.level", level);
+        if (error.empty()) LevelBuilder::Build(engine, level);
+    }
+
+    std::vector<MeshRenderer*> Marks() {
+        std::vector<MeshRenderer*> marks;
+        for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>(true)) {
+            const std::string& name = r->gameObject().name;
+            if (name == "Drop Mark" || name == "Twist Mark" || name == "Slide Mark") marks.push_back(r);
+        }
+        return marks;
+    }
+};
+
+std::string Rounded(const Vector3& v) {
+    std::string text;
+    for (int i = 0; i < 3; ++i) text += (i ? " " : "") + std::to_string(Math::RoundToInt(v[i]));
+    return text;
+}
+
+std::string AxisText(const Vector3& v) {
+    return LevelFile::AxisName({Math::RoundToInt(v.x), Math::RoundToInt(v.y), Math::RoundToInt(v.z)});
+}
+
+const CenterPoint& NodeOf(const MeshRenderer& mark) {
+    const CenterPoint* node = mark.transform().parent()->gameObject().GetComponent<CenterPoint>();
+    EXPECT_NE(node, nullptr) << mark.gameObject().name;
+    return *node;
+}
+
+// "KIND CELL FACE TOWARDS": the node's face and the way the mark points, as
+// a level file names them.
+std::string Describe(const MeshRenderer& mark) {
+    const CenterPoint& node = NodeOf(mark);
+    const Platform::Transform& at = node.transform();
+    const Vector3 cell = at.position() - 0.5f * at.up();
+    std::string kind = mark.gameObject().name;
+    if (mark.mesh() == PropMeshes::TwistMark(true)) kind = "twistClockwise";
+    if (mark.mesh() == PropMeshes::TwistMark(false)) kind = "twistCounterClockwise";
+    if (mark.mesh() == PropMeshes::DropMark()) kind = "drop";
+    if (mark.mesh() == PropMeshes::SlideMark()) return "walkthrough " + Rounded(cell) + " " + AxisText(at.up());
+    return kind + " " + Rounded(cell) + " " + AxisText(at.up()) + " " + AxisText(mark.transform().forward());
+}
+
+struct Case {
+    const char* name;
+    const char* level;
+    std::set<std::string> marks;
+};
+
+// Three blocks in a row, a box standing on the middle one.
+constexpr const char* PLAIN = R"(title Plain
+layer 0
+###
+layer 1
+.b.
+start 0 0 0 +y +z
+goal 2 0 0 +y
+)";
+
+// Two drops over the corner of one top, one from a side face over its top
+// edge, and two where the face between two tops has no node.
+constexpr const char* DROPS = R"(title Drops
+layer 0
+###.
+#...
+start 0 0 0 +y +z
+goal 0 0 1 +y
+edge 2 0 1 +y +x drop
+edge 2 0 1 +y +z drop
+edge 2 0 1 -z +y drop
+noface 1 0 1 +y
+)";
+
+constexpr const char* CLOCKWISE = R"(title Clockwise
+layer 2
+...#
+layer 1
+...#
+layer 0
+##.#
+start 0 0 0 +y +z
+goal 3 2 0 +y
+edge 1 0 0 +y +x twistClockwise
+)";
+
+constexpr const char* COUNTER_CLOCKWISE = R"(title Counter
+layer 0
+##.#
+....
+layer -1
+...#
+....
+start 0 0 1 +y +z
+goal 3 -1 1 -y
+edge 1 0 1 +y +x twistCounterClockwise
+)";
+
+constexpr const char* ICE = R"(title Ice
+layer 0
+###
+start 0 0 0 +y +z
+goal 2 0 0 +y
+walkthrough 1 0 0 +y
+edge 1 0 0 +y -z drop
+)";
+
+}  // namespace
+
+TEST(EdgeMarks, EveryDropAndTwistEdgeHasOneMarkPointingOverItAndNothingElseHasAny) {
+    const Case cases[] = {
+        {"plain", PLAIN, {}},
+        {"drops",
+         DROPS,
+         {"drop 2 0 1 +y +x", "drop 2 0 1 +y +z", "drop 2 0 1 -z +y", "drop 0 0 1 +y +x", "drop 2 0 1 +y -x"}},
+        {"clockwise", CLOCKWISE, {"twistClockwise 1 0 0 +y +x"}},
+        {"counter-clockwise", COUNTER_CLOCKWISE, {"twistCounterClockwise 1 0 1 +y +x"}},
+        {"ice", ICE, {"walkthrough 1 0 0 +y", "drop 1 0 0 +y -z"}},
+    };
+    for (const Case& c : cases) {
+        BuiltScene scene(c.level);
+        ASSERT_EQ(scene.error, "") << c.name;
+        std::multiset<std::string> found;
+        for (const MeshRenderer* mark : scene.Marks()) {
+            found.insert(Describe(*mark));
+            EXPECT_TRUE(mark->isStatic()) << c.name;
+            EXPECT_NEAR(Math::Angle(mark->transform().up(), NodeOf(*mark).transform().up()), 0.0f, 0.01f) << c.name;
+        }
+        EXPECT_EQ(found, std::multiset<std::string>(c.marks.begin(), c.marks.end())) << c.name;
+    }
+}
+
+TEST(EdgeMarks, ATwistRibbonRollsTowardsTheFaceTheStepLandsOn) {
+    for (const char* level : {CLOCKWISE, COUNTER_CLOCKWISE}) {
+        BuiltScene scene(level);
+        ASSERT_EQ(scene.error, "");
+        const std::vector<MeshRenderer*> marks = scene.Marks();
+        ASSERT_EQ(marks.size(), 1u);
+        const MeshRenderer& mark = *marks[0];
+        const CenterPoint& node = NodeOf(mark);
+        // Where the game itself puts the creature at the end of the step.
+        const PathPoint landing = node.GetPath(mark.transform().forward()).back();
+        // The ribbon's tip: its point furthest along the walk.
+        const Platform::Matrix4x4 toWorld = mark.transform().localToWorldMatrix();
+        Vector3 tip(0.0f);
+        float furthest = -1e9f;
+        for (const Vector3& p : mark.mesh()->positions) {
+            const Vector3 world(toWorld * Platform::Vector4(p, 1.0f));
+            const float along = Math::Dot(world - node.transform().position(), mark.transform().forward());
+            if (along > furthest) furthest = along, tip = world;
+        }
+        // Rolled more than halfway round towards the landing face's way up,
+        // and stopping short of the block it lands on.
+        EXPECT_GT(Math::Dot(tip - node.transform().position(), landing.normal), 0.3f);
+        EXPECT_LT(furthest,
+                  Math::Dot(landing.position - node.transform().position(), mark.transform().forward()) - 0.45f);
+    }
+}
+
+TEST(EdgeMarks, TheMarksStayOnTheirFaceWhereTheyLieOverTheBlock) {
+    // Local to the node: the face is y = 0 within |x|, |z| <= 0.5, its
+    // bevelled edge falls away over the last BEVEL towards each side.
+    struct Shape {
+        const char* name;
+        std::shared_ptr<Platform::Mesh> mesh;
+    };
+    const Shape shapes[] = {{"drop", PropMeshes::DropMark()},
+                            {"clockwise", PropMeshes::TwistMark(true)},
+                            {"counter-clockwise", PropMeshes::TwistMark(false)}};
+    for (const Shape& s : shapes) {
+        ASSERT_TRUE(s.mesh->IsValid()) << s.name;
+        int overTheFace = 0;
+        for (const Vector3& p : s.mesh->positions) {
+            if (p.z >= 0.5f) continue;
+            ++overTheFace;
+            EXPECT_LT(std::fabs(p.x), 0.5f) << s.name;
+            EXPECT_GT(p.z, 0.0f) << s.name << ": behind the node's middle";
+            const float bevelDrop = std::max(0.0f, std::max(std::fabs(p.x), p.z) - (0.5f - BlockMesh::BEVEL));
+            EXPECT_GT(p.y, -bevelDrop) << s.name << " sinks into the block at z " << p.z;
+            EXPECT_LT(p.y, 0.06f) << s.name << " floats above the face at z " << p.z;
+        }
+        EXPECT_GT(overTheFace, 0) << s.name;
+    }
+}
+
+TEST(EdgeMarks, AMarkGoesWhereItsBlockGoes) {
+    BuiltScene scene(CLOCKWISE);
+    ASSERT_EQ(scene.error, "");
+    Platform::GameObject* block = scene.engine.Find("Level/Block 1 0 0");
+    ASSERT_NE(block, nullptr);
+    block->transform().SetPositionAndRotation({1.0f, 3.0f, 2.0f}, Math::AngleAxis(90.0f, Math::Forward));
+    const std::vector<MeshRenderer*> marks = scene.Marks();
+    ASSERT_EQ(marks.size(), 1u);
+    const Platform::Transform& mark = marks[0]->transform();
+    const Platform::Transform& node = NodeOf(*marks[0]).transform();
+    EXPECT_LT(Math::Distance(mark.position(), node.position()), 1e-5f);
+    EXPECT_LT(Math::Distance(mark.forward(), node.rotation() * Math::Right), 1e-5f);  // still over its +x edge
+    EXPECT_LT(Math::Distance(mark.position(), Vector3(1.0f, 3.0f, 2.0f) + 0.5f * block->transform().up()), 1e-5f);
+}
