@@ -15,6 +15,9 @@ inline constexpr glm::vec3 STAIRS_HIGH_STEP_SIZE{0.5f, 1.0f, 1.0f};
 inline constexpr glm::vec3 STAIRS_LOW_STEP_CENTER{-0.25f, -0.25f, 0.0f};
 inline constexpr glm::vec3 STAIRS_LOW_STEP_SIZE{0.5f, 0.5f, 1.0f};
 
+// A half step is a cube of half a block's edge; its top carries a walk node.
+inline constexpr float HALF_STEP_SIZE = 0.5f;
+
 // The creature: its eyes sit this high above its feet, this far apart and
 // this far forward; its body collider is a column over its feet.
 inline constexpr float HEAD_HEIGHT = 0.45f;

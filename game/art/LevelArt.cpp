@@ -158,6 +158,8 @@ private:
         for (const BuiltLevel::Piece& p : level.pieces) {
             if (p.isStairs) {
                 Draw(*p.object, PropMeshes::Stairs(), m_.block, true);
+            } else if (p.isHalfStep) {
+                Draw(*p.object, PropMeshes::HalfStep(), m_.block, true);
             } else {
                 cells.push_back(CellOf(p.object->transform().localPosition()));
             }

@@ -77,6 +77,14 @@ std::shared_ptr<Platform::Mesh> Stairs() {
     });
 }
 
+std::shared_ptr<Platform::Mesh> HalfStep() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    // A small block where its collider is, bevelled as the blocks are.
+    return Once(mesh, [](MeshBuilder& b) {
+        BlockMesh::AddBevelBox(b, Vector3(0.0f), Vector3(Dimensions::HALF_STEP_SIZE), BlockMesh::BEVEL);
+    });
+}
+
 std::shared_ptr<Platform::Mesh> Box() {
     static std::shared_ptr<Platform::Mesh> mesh;
     return Once(mesh, [](MeshBuilder& b) {

@@ -10,6 +10,8 @@
 namespace Plenara::PropMeshes {
 
 std::shared_ptr<Platform::Mesh> Stairs();
+// A half step: a cube of half a block's edge.
+std::shared_ptr<Platform::Mesh> HalfStep();
 std::shared_ptr<Platform::Mesh> Box();
 std::shared_ptr<Platform::Mesh> CreatureBody();
 // At `scale` times the size it has on the creature.

@@ -40,10 +40,11 @@ struct BuiltLevel {
     struct Piece {
         Platform::GameObject* object = nullptr;
         bool isStairs = false;
+        bool isHalfStep = false;
     };
 
     Platform::GameObject* root = nullptr;  // "Level", parent of the blocks
-    std::vector<Piece> pieces;             // blocks and stairs blocks, in the order they were made
+    std::vector<Piece> pieces;             // blocks, stairs blocks and half steps, in the order they were made
     std::vector<Box> boxes;
     std::vector<Flip> flips;
     Goal goal;

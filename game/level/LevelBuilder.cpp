@@ -62,6 +62,7 @@ public:
             if (kind == CellKind::Stairs) StairsBlock(cell, root);
             if (kind == CellKind::Box) Box(cell, ++boxes);
         }
+        for (const HalfStep& step : level_.steps) Step(step, root);
         int flips = 0;
         for (const FaceMark& m : level_.flips) Flip(m.face, ++flips);
         Goal(level_.goal.face);
@@ -87,20 +88,42 @@ private:
         collider->Refresh();
     }
 
-    // A walk node as a child of its cell's object, which is turned by `parentRotation`.
-    void Node(const Face& face, bool onBox, Transform& parent, const glm::quat& parentRotation = IDENTITY) {
-        GameObject* node = Child(parent, "CenterPoint " + LevelFile::AxisName(face.normal));
+    // A walk node standing `up`, half a block from the centre of its cell's
+    // object (a quarter from a half step's), which is turned by `parentRotation`.
+    CenterPoint* NodeObject(const Cell& up, float reach, Transform& parent, const glm::quat& parentRotation) {
+        GameObject* node = Child(parent, "CenterPoint " + LevelFile::AxisName(up));
         const glm::quat toLocal = glm::inverse(parentRotation);
-        node->transform().SetLocalPosition(toLocal * (0.5f * V(face.normal)));
-        node->transform().SetLocalRotation(toLocal * LevelGeometry::NodeRotation(face.normal));
-        auto* point = node->AddComponent<CenterPoint>();
+        node->transform().SetLocalPosition(toLocal * (reach * V(up)));
+        node->transform().SetLocalRotation(toLocal * LevelGeometry::NodeRotation(up));
+        return node->AddComponent<CenterPoint>();
+    }
+
+    template <typename KindOf>
+    static void SetEdges(CenterPoint& point, const Cell& up, KindOf kindOf) {
+        const auto directions = LevelGeometry::EdgeDirections(up);
+        point.forward = kindOf(directions[0]);
+        point.right = kindOf(directions[1]);
+        point.back = kindOf(directions[2]);
+        point.left = kindOf(directions[3]);
+    }
+
+    void Node(const Face& face, bool onBox, Transform& parent, const glm::quat& parentRotation = IDENTITY) {
+        CenterPoint* point = NodeObject(face.normal, 0.5f, parent, parentRotation);
         if (onBox) return;  // nodes on a box travel with it: their edges cannot come from the grid
-        const auto directions = LevelGeometry::EdgeDirections(face.normal);
-        point->forward = geometry_.EdgeKind(face, directions[0]);
-        point->right = geometry_.EdgeKind(face, directions[1]);
-        point->back = geometry_.EdgeKind(face, directions[2]);
-        point->left = geometry_.EdgeKind(face, directions[3]);
+        SetEdges(*point, face.normal, [&](const Cell& d) { return geometry_.EdgeKind(face, d); });
         point->walkThrough = walkThrough_.count(face) > 0;
+    }
+
+    // A half step: a small block of its own, solid where it is drawn, its
+    // node on top.
+    void Step(const HalfStep& step, Transform& root) {
+        const Cell& p = step.place;
+        GameObject* piece = Child(root, "Step " + CellName(p), LevelGeometry::StepCenter(step));
+        piece->AddComponent<Piece>();
+        built_.pieces.push_back({piece, false, true});
+        Collide(*Child(piece->transform(), "Collider"), Vector3(0.0f), Vector3(Dimensions::HALF_STEP_SIZE));
+        CenterPoint* point = NodeObject(step.up, 0.5f * Dimensions::HALF_STEP_SIZE, piece->transform(), IDENTITY);
+        SetEdges(*point, step.up, [&](const Cell& d) { return geometry_.StepEdgeKind(step, d); });
     }
 
     void Nodes(const Cell& cell, Transform& parent, const glm::quat& parentRotation = IDENTITY) {
@@ -113,7 +136,7 @@ private:
     void Block(const Cell& cell, Transform& root) {
         GameObject* block = Child(root, "Block " + CellName(cell), V(cell));
         block->AddComponent<Piece>();
-        built_.pieces.push_back({block, false});
+        built_.pieces.push_back({block, false, false});
         Collide(*Child(block->transform(), "Collider"), Vector3(0.0f), Vector3(1.0f));
         Nodes(cell, block->transform());
     }
@@ -129,7 +152,7 @@ private:
         stairs->transform().SetLocalRotation(rotation);
         stairs->AddComponent<Piece>();
         stairs->AddComponent<Stairs>();
-        built_.pieces.push_back({stairs, true});
+        built_.pieces.push_back({stairs, true, false});
         Collide(*Child(stairs->transform(), "Step High"), Dimensions::STAIRS_HIGH_STEP_CENTER,
                 Dimensions::STAIRS_HIGH_STEP_SIZE);
         Collide(*Child(stairs->transform(), "Step Low"), Dimensions::STAIRS_LOW_STEP_CENTER,

@@ -19,6 +19,13 @@ std::optional<CellKind> LevelDescription::KindAt(const Cell& c) const {
     return it->second;
 }
 
+const HalfStep* LevelDescription::StepAt(const Cell& place) const {
+    for (const HalfStep& step : steps) {
+        if (step.place == place) return &step;
+    }
+    return nullptr;
+}
+
 std::optional<Cell> LevelFile::AxisFromName(const std::string& word) {
     static const std::pair<const char*, Cell> AXES[] = {{"+x", {1, 0, 0}},  {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}},
                                                         {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}},  {"-z", {0, 0, -1}}};
@@ -95,6 +102,8 @@ private:
         if (word == "noface") return Mark(w, "noface", [this](const Face& f) { return Append(out_.noFace, f); });
         if (word == "edge") return Edge(w);
         if (word == "stairs") return StairsLine(w);
+        if (word == "step") return Step(w);
+        if (word == "stepedge") return StepEdge(w);
         if (word == "deco") return Deco(w);
         if (word == "par") return Par(w);
         if (word == "needs") return Needs(w);
@@ -247,22 +256,51 @@ private:
         Face face;
         std::string err = ReadFace(w, 1, face);
         if (!err.empty()) return err;
-        const auto direction = LevelFile::AxisFromName(w[5]);
-        if (!direction) return "direction '" + w[5] + "' is not an axis (+x -x +y -y +z -z)";
+        return AddEdge(out_.edges, face, w[5], w[6], "edge " + FaceText(face));
+    }
+
+    // The direction and kind words of an edge of `face`, filed once in `edges`.
+    std::string AddEdge(std::vector<EdgeOverride>& edges, const Face& face, const std::string& directionWord,
+                        const std::string& kindWord, const std::string& name) {
+        const auto direction = LevelFile::AxisFromName(directionWord);
+        if (!direction) return "direction '" + directionWord + "' is not an axis (+x -x +y -y +z -z)";
         if (glm::abs(glm::dot(glm::vec3(*direction), glm::vec3(face.normal))) > 0.5f) {
-            return "a " + LevelFile::AxisName(face.normal) + " face has no edge towards " + w[5];
+            return "a " + LevelFile::AxisName(face.normal) + " face has no edge towards " + directionWord;
         }
         std::optional<CurveType> kind =
-            w[6] == "drop" ? std::optional<CurveType>(CurveType::normal) : CurveTypeFromName(w[6]);
-        if (!kind) return "unknown edge kind '" + w[6] + "'";
-        for (const EdgeOverride& e : out_.edges) {
+            kindWord == "drop" ? std::optional<CurveType>(CurveType::normal) : CurveTypeFromName(kindWord);
+        if (!kind) return "unknown edge kind '" + kindWord + "'";
+        for (const EdgeOverride& e : edges) {
             if (e.face == face && e.direction == *direction) {
-                return "edge " + FaceText(face) + " " + w[5] + " given twice (first on line " + std::to_string(e.line) +
-                       ")";
+                return name + " " + directionWord + " given twice (first on line " + std::to_string(e.line) + ")";
             }
         }
-        out_.edges.push_back({face, *direction, *kind, line_});
+        edges.push_back({face, *direction, *kind, line_});
         return {};
+    }
+
+    std::string Step(const std::vector<std::string>& w) {
+        if (w.size() != 5) return "expected 'step X Y Z UP' (X Y Z in halves)";
+        Cell place;
+        std::string err = ReadCell(w, 1, place);
+        if (!err.empty()) return err;
+        const auto up = LevelFile::AxisFromName(w[4]);
+        if (!up) return "up '" + w[4] + "' is not an axis (+x -x +y -y +z -z)";
+        if (const HalfStep* seen = out_.StepAt(place)) {
+            return "step at " + CellText(place) + " given twice (first on line " + std::to_string(seen->line) + ")";
+        }
+        out_.steps.push_back({place, *up, line_});
+        return {};
+    }
+
+    std::string StepEdge(const std::vector<std::string>& w) {
+        if (w.size() != 6) return "expected 'stepedge X Y Z DIRECTION KIND' (X Y Z in halves)";
+        Cell place;
+        std::string err = ReadCell(w, 1, place);
+        if (!err.empty()) return err;
+        const HalfStep* step = out_.StepAt(place);
+        if (!step) return "no step at " + CellText(place) + " (a 'step' line comes first)";
+        return AddEdge(out_.stepEdges, {place, step->up}, w[4], w[5], "stepedge " + CellText(place));
     }
 
     std::string StairsLine(const std::vector<std::string>& w) {
@@ -349,19 +387,84 @@ private:
                 if (!geometry.HasNode(mark.face)) return At(mark.line, NoFace(mark.face));
             }
         }
+        std::string err = CheckSteps(geometry);
+        if (!err.empty()) return err;
         for (const EdgeOverride& edge : out_.edges) {
             if (!geometry.HasNode(edge.face)) return At(edge.line, NoFace(edge.face));
-            const auto end = LevelGeometry::PathEnd(edge.face, edge.direction, edge.kind);
-            if (end && !geometry.NodeAt(*end)) {
-                return At(edge.line, std::string(CurveTypeName(edge.kind)) + " from " + FaceText(edge.face) +
-                                         " towards " + LevelFile::AxisName(edge.direction) +
-                                         " ends where no face is to land on");
+            err = CheckLanding(geometry, edge, LevelGeometry::NodePosition(edge.face), FaceText(edge.face));
+            if (!err.empty()) return err;
+        }
+        for (const EdgeOverride& edge : out_.stepEdges) {
+            err = CheckLanding(geometry, edge, 0.5f * glm::vec3(edge.face.cell),
+                               "the step at " + CellText(edge.face.cell));
+            if (!err.empty()) return err;
+        }
+        return {};
+    }
+
+    // A path that ends between nodes, or on a node standing another way up,
+    // leaves the creature on nothing.
+    std::string CheckLanding(const LevelGeometry& geometry, const EdgeOverride& edge, const glm::vec3& start,
+                             const std::string& from) const {
+        const Cell up = edge.face.normal;
+        const auto end = LevelGeometry::PathEnd(start, up, edge.direction, edge.kind);
+        if (!end || geometry.NodeAt(*end, LevelGeometry::PathEndUp(up, edge.direction, edge.kind))) return {};
+        std::string fault = std::string(CurveTypeName(edge.kind)) + " from " + from + " towards " +
+                            LevelFile::AxisName(edge.direction) + " ends where no face is to land on";
+        if (IsHalfStepKind(edge.kind))
+            fault += " (a half step there needs 'step " + HalfText(*end) + " " + LevelFile::AxisName(up) + "')";
+        return At(edge.line, fault);
+    }
+
+    static bool IsHalfStepKind(CurveType kind) {
+        return kind >= CurveType::stairsFromLeftSide && kind <= CurveType::stairsFromCenterUpwards;
+    }
+
+    static std::string HalfText(const glm::vec3& position) {
+        const glm::vec3 d = glm::round(position * 2.0f);
+        return CellText({static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.z)});
+    }
+
+    // A half step fills its own half-block cube, and the creature standing
+    // on it or beside it stands in the open. Boxes live on whole cells: a box
+    // resting on a half step would sit between two, so the two are not mixed.
+    std::string CheckSteps(const LevelGeometry& geometry) const {
+        for (const HalfStep& step : out_.steps) {
+            const std::string name = "the step at " + CellText(step.place);
+            const LevelGeometry::Bounds cube = LevelGeometry::StepBounds(step);
+            if (const auto block = geometry.BlockInside(cube)) {
+                return At(step.line, name + " reaches into the block at " + CellText(*block));
+            }
+            if (const HalfStep* other = geometry.StepInside(cube, &step)) {
+                return At(step.line, name + " reaches into the step at " + CellText(other->place) + " (line " +
+                                         std::to_string(other->line) + ")");
+            }
+            const auto body = LevelGeometry::StandingBody(LevelGeometry::StepNodePosition(step), step.up);
+            if (const auto block = geometry.BlockInside(body)) {
+                return At(step.line, "the creature on " + name + " would stand inside the block at " +
+                                         CellText(*block) + " (the higher tread of a half step is a step)");
+            }
+            if (const HalfStep* other = geometry.StepInside(body, &step)) {
+                return At(step.line,
+                          "the creature on " + name + " would stand inside the step at " + CellText(other->place));
+            }
+            for (const auto& [cell, kind] : out_.cells) {
+                if (kind == CellKind::Box) {
+                    return At(step.line,
+                              "a level with half steps holds no boxes (a box resting on a step would "
+                              "sit between cells; the box at " +
+                                  CellText(cell) + ")");
+                }
             }
         }
         return {};
     }
 
     std::string NoFace(const Face& face) const {
+        if (const HalfStep* step = LevelGeometry(out_).StepCovering(face)) {
+            return "no face at " + FaceText(face) + ": the creature would stand inside the step at " +
+                   CellText(step->place);
+        }
         const auto kind = out_.KindAt(face.cell);
         if (!kind) return "no face at " + FaceText(face) + ": the cell is empty";
         if (*kind == CellKind::Box) return "no face at " + FaceText(face) + ": the cell holds a box, which moves";

@@ -61,6 +61,16 @@ struct FaceMark {
     int line = 0;
 };
 
+// A half step: a block half a block on each side whose top carries a walk
+// node at a point of the half grid, for the stairs whose paths end between
+// the faces. `place` is that point in halves (the node sits at place / 2);
+// the step fills the half-block cube under it, against `up`.
+struct HalfStep {
+    Cell place{0};
+    Cell up{0, 1, 0};
+    int line = 0;
+};
+
 struct Decoration {
     std::string name;
     glm::vec3 position{0.0f};
@@ -79,6 +89,9 @@ struct LevelDescription {
     std::vector<FaceMark> walkThrough;
     std::vector<FaceMark> noFace;
     std::vector<EdgeOverride> edges;
+    std::vector<HalfStep> steps;
+    // Edges of half steps: `face.cell` is the step's place in halves, `face.normal` its up.
+    std::vector<EdgeOverride> stepEdges;
     std::vector<Decoration> decorations;
     // The fewest swipes that pass the level (0: not given), and its line.
     int par = 0;
@@ -89,6 +102,7 @@ struct LevelDescription {
 
     bool IsSolid(const Cell& c) const;  // a block or a stairs block; boxes move, so they are not
     std::optional<CellKind> KindAt(const Cell& c) const;
+    const HalfStep* StepAt(const Cell& place) const;
 };
 
 class LevelFile {

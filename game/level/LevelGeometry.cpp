@@ -1,5 +1,6 @@
 #include "game/level/LevelGeometry.h"
 
+#include "game/Dimensions.h"
 #include "platform/math/Math.h"
 
 #include <cmath>
@@ -9,6 +10,16 @@ namespace Plenara {
 namespace {
 
 glm::vec3 V(const Cell& c) { return {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)}; }
+
+// Boxes that only touch do not count as one inside the other.
+constexpr float TOUCH = 1e-3f;
+
+bool Inside(const LevelGeometry::Bounds& a, const LevelGeometry::Bounds& b) {
+    for (int i = 0; i < 3; ++i) {
+        if (a.max[i] <= b.min[i] + TOUCH || b.max[i] <= a.min[i] + TOUCH) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -30,14 +41,25 @@ LevelGeometry::LevelGeometry(const LevelDescription& level) : level_(level) {
         }
     }
     for (const FaceMark& mark : level.noFace) noFace_.insert(mark.face);
+    // A face whose creature would stand inside a half step has no node, as
+    // one covered by a block has none.
+    if (!level.steps.empty()) {
+        for (const auto& [cell, kind] : level.cells) {
+            for (const Cell& normal : AXES) {
+                const Face face{cell, normal};
+                if (StepCovering(face)) noFace_.insert(face);
+            }
+        }
+    }
     for (const EdgeOverride& edge : level.edges) edges_[{edge.face, edge.direction}] = edge.kind;
     for (const auto& [cell, kind] : level.cells) {
         if (kind == CellKind::Box) continue;
         for (const Cell& normal : AXES) {
             const Face face{cell, normal};
-            if (HasNode(face)) nodePositions_.insert(Doubled(NodePosition(face)));
+            if (HasNode(face)) nodes_.insert({Doubled(NodePosition(face)), normal});
         }
     }
+    for (const HalfStep& step : level.steps) nodes_.insert({step.place, step.up});
 }
 
 std::size_t LevelGeometry::Index(const Cell& cell) const {
@@ -63,7 +85,62 @@ bool LevelGeometry::HasNode(const Face& face) const { return IsExposed(face) && 
 CurveType LevelGeometry::DerivedEdge(const Face& face, const Cell& direction) const {
     if (IsSolid(face.cell + face.normal + direction)) return CurveType::concave;
     if (IsSolid(face.cell + direction)) return CurveType::normal;
+    // A half step level with the face, one block ahead, is walked onto flat.
+    if (!level_.steps.empty() && NodeAt(NodePosition(face) + V(direction), face.normal)) return CurveType::normal;
     return CurveType::convex;
+}
+
+CurveType LevelGeometry::StepEdgeKind(const HalfStep& step, const Cell& direction) const {
+    for (const EdgeOverride& edge : level_.stepEdges) {
+        if (edge.face.cell == step.place && edge.face.normal == step.up && edge.direction == direction)
+            return edge.kind;
+    }
+    if (NodeAt(StepNodePosition(step) + V(direction), step.up)) return CurveType::normal;
+    return CurveType::none;
+}
+
+LevelGeometry::Bounds LevelGeometry::CellBounds(const Cell& cell) {
+    return {V(cell) - glm::vec3(0.5f), V(cell) + glm::vec3(0.5f)};
+}
+
+LevelGeometry::Bounds LevelGeometry::StepBounds(const HalfStep& step) {
+    const glm::vec3 half(0.5f * Dimensions::HALF_STEP_SIZE);
+    return {StepCenter(step) - half, StepCenter(step) + half};
+}
+
+LevelGeometry::Bounds LevelGeometry::StandingBody(const glm::vec3& position, const Cell& up) {
+    const glm::vec3 u = V(up);
+    const glm::vec3 across = glm::vec3(1.0f) - glm::abs(u);
+    const glm::vec3 centre = position + Dimensions::CREATURE_COLLIDER_CENTER.y * u;
+    const glm::vec3 half =
+        0.5f * (Dimensions::CREATURE_COLLIDER_SIZE.x * across + Dimensions::CREATURE_COLLIDER_SIZE.y * glm::abs(u));
+    return {centre - half, centre + half};
+}
+
+std::optional<Cell> LevelGeometry::BlockInside(const Bounds& box) const {
+    const Cell lo = Cell(glm::floor(box.min + glm::vec3(0.5f)));
+    const Cell hi = Cell(glm::ceil(box.max - glm::vec3(0.5f)));
+    for (int x = lo.x; x <= hi.x; ++x) {
+        for (int y = lo.y; y <= hi.y; ++y) {
+            for (int z = lo.z; z <= hi.z; ++z) {
+                const Cell cell{x, y, z};
+                if (IsSolid(cell) && Inside(box, CellBounds(cell))) return cell;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+const HalfStep* LevelGeometry::StepCovering(const Face& face) const {
+    if (level_.steps.empty() || !IsExposed(face)) return nullptr;
+    return StepInside(StandingBody(NodePosition(face), face.normal));
+}
+
+const HalfStep* LevelGeometry::StepInside(const Bounds& box, const HalfStep* except) const {
+    for (const HalfStep& step : level_.steps) {
+        if (&step != except && Inside(box, StepBounds(step))) return &step;
+    }
+    return nullptr;
 }
 
 CurveType LevelGeometry::EdgeKind(const Face& face, const Cell& direction) const {
@@ -80,11 +157,17 @@ CurveType LevelGeometry::EdgeKind(const Face& face, const Cell& direction) const
     return derived;
 }
 
-bool LevelGeometry::NodeAt(const glm::vec3& position) const {
+bool LevelGeometry::NodeAt(const glm::vec3& position, const Cell& up) const {
     const glm::vec3 doubled = position * 2.0f;
     const glm::vec3 rounded = glm::round(doubled);
     if (glm::length(doubled - rounded) > 1e-3f) return false;
-    return nodePositions_.count(Doubled(position)) > 0;
+    return nodes_.count({Doubled(position), up}) > 0;
+}
+
+glm::vec3 LevelGeometry::StepNodePosition(const HalfStep& step) { return 0.5f * V(step.place); }
+
+glm::vec3 LevelGeometry::StepCenter(const HalfStep& step) {
+    return StepNodePosition(step) - 0.5f * Dimensions::HALF_STEP_SIZE * V(step.up);
 }
 
 Cell LevelGeometry::Doubled(const glm::vec3& position) {
@@ -112,9 +195,32 @@ std::array<Cell, 4> LevelGeometry::EdgeDirections(const Cell& normal) {
 }
 
 std::optional<glm::vec3> LevelGeometry::PathEnd(const Face& face, const Cell& direction, CurveType kind) {
-    const glm::vec3 p = NodePosition(face);
+    return PathEnd(NodePosition(face), face.normal, direction, kind);
+}
+
+Cell LevelGeometry::PathEndUp(const Cell& up, const Cell& direction, CurveType kind) {
+    const glm::vec3 r = glm::cross(V(up), V(direction));
+    const Cell right{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                     static_cast<int>(std::lround(r.z))};
+    switch (kind) {
+        case CurveType::convex:
+            return direction;
+        case CurveType::concave:
+            return -direction;
+        case CurveType::twistClockwise:
+            return right;
+        case CurveType::twistCounterClockwise:
+            return -right;
+        default:
+            return up;  // the stairs keep the way up
+    }
+}
+
+std::optional<glm::vec3> LevelGeometry::PathEnd(const glm::vec3& start, const Cell& up, const Cell& direction,
+                                                CurveType kind) {
+    const glm::vec3 p = start;
     const glm::vec3 f = V(direction);
-    const glm::vec3 u = V(face.normal);
+    const glm::vec3 u = V(up);
     const glm::vec3 r = glm::cross(u, f);
     switch (kind) {
         case CurveType::convex:

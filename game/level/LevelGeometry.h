@@ -20,20 +20,48 @@ class LevelGeometry {
 public:
     explicit LevelGeometry(const LevelDescription& level);
 
-    // A face of a block or stairs block that is open to the air and not
-    // marked "noface". Boxes move, so a face under a box still has a node.
+    // A face of a block or stairs block that is open to the air, not marked
+    // "noface" and not so close to a half step that the creature standing on
+    // it would be inside the step. Boxes move, so a face under a box still
+    // has a node.
     bool HasNode(const Face& face) const;
     bool IsExposed(const Face& face) const;
     // Flat continuation, concave corner or convex edge, from the blocks alone.
     CurveType DerivedEdge(const Face& face, const Cell& direction) const;
     // The author's kind where one is given, else the derived one.
     CurveType EdgeKind(const Face& face, const Cell& direction) const;
-    // Whether some walk node (on a block or stairs face) sits at this point.
-    bool NodeAt(const glm::vec3& position) const;
+    // Whether some walk node (on a block face, a stairs face or a half step)
+    // sits at this point standing this way up.
+    bool NodeAt(const glm::vec3& position, const Cell& up) const;
+    // The edge of a half step's node: the author's kind where one is given,
+    // else a flat continuation onto a node one block ahead, else no way.
+    CurveType StepEdgeKind(const HalfStep& step, const Cell& direction) const;
+
+    // An axis-aligned box of world space.
+    struct Bounds {
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+    };
+    static Bounds CellBounds(const Cell& cell);
+    static Bounds StepBounds(const HalfStep& step);
+    // Where the creature's body is while it stands on a node there.
+    static Bounds StandingBody(const glm::vec3& position, const Cell& up);
+    // The first block or stairs block, or the first half step other than
+    // `except`, whose inside the box reaches into (touching is not).
+    std::optional<Cell> BlockInside(const Bounds& box) const;
+    const HalfStep* StepInside(const Bounds& box, const HalfStep* except = nullptr) const;
+    // The half step that takes the node of an exposed face, if one does.
+    const HalfStep* StepCovering(const Face& face) const;
 
     // The world position where the path over an edge of this kind ends;
     // nothing for kinds whose step the creature finds by itself (normal, none).
     static std::optional<glm::vec3> PathEnd(const Face& face, const Cell& direction, CurveType kind);
+    static std::optional<glm::vec3> PathEnd(const glm::vec3& start, const Cell& up, const Cell& direction,
+                                            CurveType kind);
+    // The way up of the creature at the end of that path.
+    static Cell PathEndUp(const Cell& up, const Cell& direction, CurveType kind);
+    static glm::vec3 StepNodePosition(const HalfStep& step);
+    static glm::vec3 StepCenter(const HalfStep& step);
     static glm::vec3 NodePosition(const Face& face);
     // The node's frame: up along the face normal, forward along a fixed axis of its plane.
     static Cell NodeForward(const Cell& normal);
@@ -67,7 +95,16 @@ private:
         }
     };
     std::map<std::pair<Face, Cell>, CurveType, EdgeLess> edges_;
-    std::set<Cell, CellLess> nodePositions_;  // doubled, so half-block places are integers
+    // Every walk node as its place doubled (so half-block places are
+    // integers) and its way up.
+    struct NodeLess {
+        bool operator()(const std::pair<Cell, Cell>& a, const std::pair<Cell, Cell>& b) const {
+            if (CellLess{}(a.first, b.first)) return true;
+            if (CellLess{}(b.first, a.first)) return false;
+            return CellLess{}(a.second, b.second);
+        }
+    };
+    std::set<std::pair<Cell, Cell>, NodeLess> nodes_;
 };
 
 }  // namespace Plenara
