@@ -9,6 +9,7 @@
 #include "game/level/Game.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelFile.h"
+#include "game/level/LevelGeometry.h"
 #include "game/level/LevelSolver.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -79,6 +80,16 @@ std::vector<std::string> SharedCells(const LevelDescription& level) {
     place(level.start, "the start");
     place(level.goal, "the goal");
     for (const FaceMark& flip : level.flips) place(flip, "a flip tile");
+    // A half step reaches into every cell its cube overlaps.
+    for (const HalfStep& step : level.steps) {
+        const LevelGeometry::Bounds cube = LevelGeometry::StepBounds(step);
+        for (const auto& [cell, what] : marks) {
+            const LevelGeometry::Bounds air = LevelGeometry::CellBounds(cell);
+            bool inside = true;
+            for (int i = 0; i < 3; ++i) inside = inside && cube.min[i] < air.max[i] && air.min[i] < cube.max[i];
+            if (inside) faults.push_back(what + " at " + CellText(cell) + " has the step at " + CellText(step.place));
+        }
+    }
     return faults;
 }
 
@@ -100,17 +111,30 @@ std::vector<std::string> CornersOffScreen(LevelScene& scene, const LevelDescript
             game.RotateCamera(90.0f, false);
             scene.Frames(30);
         }
-        for (const auto& [cell, kind] : level.cells) {
+        struct Drawn {
+            Vector3 centre;
+            float half;
+            std::string name;
+        };
+        std::vector<Drawn> pieces;
+        for (const auto& [cell, kind] : level.cells) pieces.push_back({Vector3(cell), 0.5f, "block " + CellText(cell)});
+        for (const HalfStep& step : level.steps) {
+            const LevelGeometry::Bounds cube = LevelGeometry::StepBounds(step);
+            pieces.push_back(
+                {0.5f * (cube.min + cube.max), 0.5f * (cube.max.x - cube.min.x), "step " + CellText(step.place)});
+        }
+        for (const Drawn& piece : pieces) {
             for (int corner = 0; corner < 8; ++corner) {
-                const Vector3 point = Vector3(cell) + Vector3(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
-                                                              corner & 4 ? 0.5f : -0.5f);
+                const float h = piece.half;
+                const Vector3 point =
+                    piece.centre + Vector3(corner & 1 ? h : -h, corner & 2 ? h : -h, corner & 4 ? h : -h);
                 const Vector3 screen = game.mainCamera()->WorldToScreenPoint(point);
                 if (screen.z > 0.0f && screen.x >= margin && screen.x <= width - margin && screen.y >= margin &&
                     screen.y <= height - margin) {
                     continue;
                 }
-                faults.push_back("turn " + std::to_string(turn * 90) + ": block " + CellText(cell) +
-                                 " off screen at (" + std::to_string(static_cast<int>(screen.x)) + ", " +
+                faults.push_back("turn " + std::to_string(turn * 90) + ": " + piece.name + " off screen at (" +
+                                 std::to_string(static_cast<int>(screen.x)) + ", " +
                                  std::to_string(static_cast<int>(screen.y)) + ")");
                 break;
             }

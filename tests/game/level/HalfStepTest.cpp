@@ -1,0 +1,227 @@
+// Half steps: the level line that places them, what it refuses, the pieces
+// the builder makes of them, and the creature walking every half-step stairs
+// kind onto them with the game's own logic.
+
+#include "game/level/Game.h"
+#include "game/level/LevelFile.h"
+#include "game/pieces/Piece.h"
+#include "game/walk/CenterPoint.h"
+#include "game/walk/Character.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Plenara;
+using Platform::Vector3;
+using TestSupport::FixtureLevel;
+using TestSupport::LevelScene;
+
+namespace {
+
+// A block to start on and two half steps level with its top, one and two
+// blocks along +x: the creature, facing +x, reaches the second in two swipes.
+const std::string RUNWAY = "layer 0\n#\nstep 2 1 0 +y\nstep 4 1 0 +y\nstart 0 0 0 +y +x\ngoal 0 0 0 -y\n";
+
+TEST(HalfStepFile, FaultsNameTheLineAndTheFault) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {RUNWAY + "step 1 2\n", "t.level:7: expected 'step X Y Z UP' (X Y Z in halves)"},
+        {RUNWAY + "step 6 1 0 up\n", "t.level:7: up 'up' is not an axis"},
+        {RUNWAY + "step 4 1 0 +y\n", "t.level:7: step at 4 1 0 given twice (first on line 4)"},
+        {RUNWAY + "stepedge 6 1 0 +x none\n", "t.level:7: no step at 6 1 0 (a 'step' line comes first)"},
+        {RUNWAY + "stepedge 4 1 0 +y none\n", "t.level:7: a +y face has no edge towards +y"},
+        {RUNWAY + "stepedge 4 1 0 +x none\nstepedge 4 1 0 +x drop\n",
+         "t.level:8: stepedge 4 1 0 +x given twice (first on line 7)"},
+        {RUNWAY + "stepedge 4 1 0 +x sideways\n", "t.level:7: unknown edge kind 'sideways'"},
+        // A step fills its half-block cube: not inside a block, not inside another step.
+        {RUNWAY + "step 1 1 0 +y\n", "t.level:7: the step at 1 1 0 reaches into the block at 0 0 0"},
+        {RUNWAY + "step 4 0 0 -y\n", "t.level:4: the step at 4 1 0 reaches into the step at 4 0 0 (line 7)"},
+        // The creature standing on a step stands in the open.
+        {"layer 0\n#\nstart 0 0 0 +y +x\ngoal 0 0 0 +x\nstep 0 -2 0 +y\n",
+         "t.level:5: the creature on the step at 0 -2 0 would stand inside the block at 0 0 0"},
+        {RUNWAY + "step 4 -1 0 +y\n",
+         "t.level:7: the creature on the step at 4 -1 0 would stand inside the step at 4 1 0"},
+        // Boxes rest on whole cells; a half step would hold one between two.
+        {"layer 0\n#\nlayer 1\nb\nstep 2 1 0 +y\nstart 0 0 0 -x +y\ngoal 0 0 0 -y\n",
+         "t.level:5: a level with half steps holds no boxes"},
+        // A half-step kind must end on a node standing the creature's way up:
+        // on nothing, the fault names the step that would carry it...
+        {RUNWAY + "stepedge 4 1 0 +x stairsFromCenter\n",
+         "t.level:7: stairsFromCenter from the step at 4 1 0 towards +x ends where no face is to land on (a half "
+         "step there needs 'step 5 0 0 +y')"},
+        // ...and a node facing another way, here the side of the block, is no landing either.
+        {"layer 0\n##\nstart 0 0 0 +y +x\ngoal 0 0 0 -y\nedge 1 0 0 +y +x stairsFromCenter\n",
+         "t.level:5: stairsFromCenter from 1 0 0 +y towards +x ends where no face is to land on"},
+        {RUNWAY + "step 5 2 0 -y\nstepedge 4 1 0 +x stairsFromCenterUpwards\n",
+         "t.level:8: stairsFromCenterUpwards from the step at 4 1 0 towards +x ends where no face is to land on"},
+        // A face whose creature would stand inside a step has no node.
+        {RUNWAY + "flip 0 0 0 +x\n",
+         "t.level:7: no face at 0 0 0 +x: the creature would stand inside the step at 2 1 0"},
+    };
+    for (const Case& c : cases) {
+        LevelDescription level;
+        const std::string err = LevelFile::Parse(c.text, "t.level", level);
+        EXPECT_EQ(err.rfind(c.expected, 0), 0u) << "got: " << err << "\nwanted: " << c.expected << "\n" << c.text;
+    }
+    LevelDescription level;
+    ASSERT_EQ(LevelFile::Parse(RUNWAY + "step 5 0 0 +y\nstepedge 4 1 0 +x stairsFromCenter\n", "t.level", level), "");
+    ASSERT_EQ(level.steps.size(), 3u);
+    EXPECT_EQ(level.steps[2].place, Cell(5, 0, 0));
+    EXPECT_EQ(level.steps[2].line, 7);
+    ASSERT_EQ(level.stepEdges.size(), 1u);
+    EXPECT_EQ(level.stepEdges[0].kind, CurveType::stairsFromCenter);
+}
+
+// A level text built into a scene, as the game loads a level file.
+struct Built {
+    explicit Built(const std::string& text) {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("half-step-" + std::to_string(++count) + ".level");
+        std::ofstream(path) << text;
+        scene = std::make_unique<LevelScene>(path.string());
+        std::filesystem::remove(path);
+        EXPECT_EQ(scene->error, "");
+    }
+    CenterPoint* Node(const std::string& place) const {
+        Platform::GameObject* object = scene->engine.Find("Level/Step " + place + "/CenterPoint +y");
+        return object ? object->GetComponent<CenterPoint>() : nullptr;
+    }
+    static inline int count = 0;
+    std::unique_ptr<LevelScene> scene;
+};
+
+TEST(HalfStepBuilder, AStepIsASolidHalfBlockWithItsNodeOnTopAndItsEdges) {
+    Built level(RUNWAY + "step 5 2 0 +y\nstepedge 4 1 0 +x stairsFromCenterUpwards\n");
+    Platform::Engine& e = level.scene->engine;
+    level.scene->Frames(1);
+    Platform::GameObject* piece = e.Find("Level/Step 4 1 0");
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NE(piece->GetComponent<Piece>(), nullptr);
+    EXPECT_NE(piece->GetComponent<Platform::MeshRenderer>(), nullptr);  // drawn as the blocks are
+    EXPECT_TRUE(Platform::Math::Approximately(piece->transform().position(), {2.0f, 0.25f, 0.0f}, 1e-6f));
+    CenterPoint* node = level.Node("4 1 0");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->transform().position(), Vector3(2.0f, 0.5f, 0.0f));
+    EXPECT_EQ(node->gameObject().layer(), Game::CenterPointLayer);
+    // Flat back onto the first step (derived), the author's stairs ahead, no way to the sides.
+    EXPECT_EQ(node->GetCurveType(Vector3{-1, 0, 0}), CurveType::normal);
+    EXPECT_EQ(node->GetCurveType(Vector3{1, 0, 0}), CurveType::stairsFromCenterUpwards);
+    EXPECT_EQ(node->GetCurveType(Vector3{0, 0, 1}), CurveType::none);
+    // The block's top walks flat onto the step level with it.
+    Platform::GameObject* top = e.Find("Level/Block 0 0 0/CenterPoint +y");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->GetComponent<CenterPoint>()->GetCurveType(Vector3{1, 0, 0}), CurveType::normal);
+    // Solid where it is drawn: a ray down onto it stops on its top, one beside it passes.
+    Platform::Physics& physics = e.physics();
+    Platform::RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({2.0f, 2.0f, 0.0f}, {0, -1, 0}, hit, 5.0f, Platform::LayerMask::AllLayers,
+                                Platform::QueryTriggers::Ignore));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-5f);
+    EXPECT_FALSE(physics.Raycast({2.0f, 2.0f, 0.3f}, {0, -1, 0}, 5.0f, Platform::LayerMask::AllLayers,
+                                 Platform::QueryTriggers::Ignore));
+}
+
+// Each half-step kind, taken by the real creature from the second runway
+// step, ends on the step that carries its node, still standing upright.
+TEST(HalfStepWalk, EveryKindEndsOnItsStepsNode) {
+    struct Case {
+        const char* kind;
+        const char* direction;
+        Swipe swipe;
+        std::string steps;  // the landing step, and the tread a two-part flight passes over
+        Vector3 end;
+        const char* landing;
+    };
+    const Case cases[] = {
+        {"stairsFromCenter", "+x", Swipe::topLeft, "step 5 0 0 +y\n", {2.5f, 0.0f, 0.0f}, "5 0 0"},
+        {"stairsFromCenterUpwards", "+x", Swipe::topLeft, "step 5 2 0 +y\n", {2.5f, 1.0f, 0.0f}, "5 2 0"},
+        {"stairsFromCenterBackwards", "+x", Swipe::topLeft, "step 3 0 0 +y\n", {1.5f, 0.0f, 0.0f}, "3 0 0"},
+        {"stairsFromCenterLeft", "+x", Swipe::topLeft, "step 4 0 -1 +y\n", {2.0f, 0.0f, -0.5f}, "4 0 -1"},
+        {"stairsFromCenterRight", "+x", Swipe::topLeft, "step 4 0 1 +y\n", {2.0f, 0.0f, 0.5f}, "4 0 1"},
+        {"stairsFromLeftSide",
+         "+x",
+         Swipe::topLeft,
+         "step 5 0 0 +y\nstep 5 -1 -1 +y\n",
+         {2.5f, -0.5f, -0.5f},
+         "5 -1 -1"},
+        {"stairsFromRightSide", "+x", Swipe::topLeft, "step 5 0 0 +y\nstep 5 -1 1 +y\n", {2.5f, -0.5f, 0.5f}, "5 -1 1"},
+        // Swiped the other way along the runway's side: the kind turns with the walker.
+        {"stairsFromCenter", "+z", Swipe::bottomLeft, "step 4 0 1 +y\n", {2.0f, 0.0f, 0.5f}, "4 0 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " towards " + c.direction);
+        Built level(RUNWAY + c.steps + "stepedge 4 1 0 " + c.direction + " " + c.kind + "\n");
+        LevelScene& scene = *level.scene;
+        Game* game = Game::Instance(scene.engine);
+        ASSERT_NE(game, nullptr);
+        ASSERT_GE(scene.Enter(), 0);
+        for (Swipe swipe : {Swipe::topLeft, Swipe::topLeft, c.swipe}) {
+            game->InputMove(swipe);
+            ASSERT_GE(game->Settle(), 0);
+        }
+        const Character& creature = *game->character();
+        EXPECT_TRUE(Platform::Math::Approximately(creature.transform().position(), c.end, 1e-4f));
+        EXPECT_TRUE(Platform::Math::Approximately(creature.transform().up(), {0, 1, 0}, 1e-5f));
+        EXPECT_EQ(creature.GetCenterPoint(creature.transform().position()), level.Node(c.landing));
+        EXPECT_EQ(game->stepsCount(), 3);
+    }
+}
+
+struct Walk {
+    explicit Walk(const std::string& file) : scene(FixtureLevel(file)) {
+        EXPECT_EQ(scene.error, "");
+        EXPECT_GE(scene.Enter(), 0);
+        game = Game::Instance(scene.engine);
+    }
+    // Where the creature stands after the swipe, and whether on a node.
+    Vector3 Step(Swipe swipe) {
+        game->InputMove(swipe);
+        EXPECT_GE(game->Settle(), 0);
+        const Character& creature = *game->character();
+        EXPECT_NE(creature.GetCenterPoint(creature.transform().position()), nullptr);
+        EXPECT_TRUE(Platform::Math::Approximately(creature.transform().up(), {0, 1, 0}, 1e-5f));
+        return creature.transform().position();
+    }
+    LevelScene scene;
+    Game* game = nullptr;
+};
+
+bool Near(const Vector3& a, const Vector3& b) { return Platform::Math::Approximately(a, b, 1e-4f); }
+
+TEST(HalfStepWalk, AFlightGoesDownAndBackUpHalfABlockAStep) {
+    Walk walk("half-flight.level");
+    ASSERT_NE(walk.game, nullptr);
+    // The creature faces +x: bottomLeft walks +z, topRight -z.
+    const Vector3 down[] = {{0, 0.5f, 1.0f}, {0, 0.0f, 1.5f}, {0, -0.5f, 2.0f}};
+    for (const Vector3& expected : down) EXPECT_TRUE(Near(walk.Step(Swipe::bottomLeft), expected));
+    const Vector3 up[] = {{0, 0.0f, 1.5f}, {0, 0.5f, 1.0f}, {0, 0.5f, 0.0f}};
+    for (const Vector3& expected : up) EXPECT_TRUE(Near(walk.Step(Swipe::topRight), expected));
+    // A flight taken back by undo returns tread by tread.
+    walk.game->OneStepBack();
+    walk.scene.Frames(2);
+    EXPECT_TRUE(Near(walk.game->character()->transform().position(), {0, 0.5f, 1.0f}));
+}
+
+TEST(HalfStepWalk, ASpiralTurnsAQuarterAtEachTreadAndPassesTheLevel) {
+    Walk walk("half-spiral.level");
+    ASSERT_NE(walk.game, nullptr);
+    EXPECT_TRUE(Near(walk.Step(Swipe::topLeft), {1.0f, 0.5f, 0.0f}));
+    // Over the corner tread and down, now walking -z: the swipe that led +x leads on no more.
+    EXPECT_TRUE(Near(walk.Step(Swipe::topLeft), {1.5f, -0.5f, -0.5f}));
+    EXPECT_TRUE(Near(walk.Step(Swipe::topRight), {1.0f, -1.0f, -0.5f}));
+    walk.game->InputMove(Swipe::bottomRight);
+    ASSERT_GE(walk.game->Settle(), 0);
+    EXPECT_TRUE(Near(walk.game->character()->transform().position(), {1.0f, -1.5f, 0.0f}));
+    EXPECT_EQ(walk.game->state(), GameState::LevelCompleted);
+}
+
+}  // namespace
