@@ -79,6 +79,18 @@ std::shared_ptr<Material> Make(Platform::MaterialLibrary& library, const std::st
     return library.GetOrCreate(name, shader);
 }
 
+// A mark lying on a block face, drawn by the block shader with every tone
+// white: its own colour, unshaded, fading into the sky with the face under it.
+std::shared_ptr<Material> MarkMaterial(Platform::MaterialLibrary& library, const std::string& name,
+                                       const Color& color) {
+    std::shared_ptr<Material> m = Make(library, name, "Block");
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    Tones(*m, white, white, white, white);
+    m->SetColor(color);
+    m->SetFloat("_DoubleSided", 1.0f);
+    return m;
+}
+
 Platform::MeshRenderer* Draw(GameObject& object, std::shared_ptr<Platform::Mesh> mesh,
                              std::shared_ptr<Material> material, bool isStatic = false) {
     auto* renderer = object.GetComponent<Platform::MeshRenderer>();
@@ -117,7 +129,7 @@ public:
         // One writer for the shared materials of the block shader.
         if (level.root) {
             auto* shading = level.root->AddComponent<BlockShading>();
-            shading->pieceMaterials = {m_.block};
+            shading->pieceMaterials = {m_.block, m_.slide, m_.edge};
             shading->materials = {m_.box};
         }
     }
@@ -290,14 +302,10 @@ LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
     m.flip = Make(library, "Gravity Flip", "Unlit");
     m.flip->SetColor(Palette::FLIP);
     m.flip->SetFloat("_DoubleSided", 1.0f);
-    m.slide = Make(library, "Slide Mark", "Unlit");
-    m.slide->SetColor(Palette::SLIDE_MARK);
-    m.slide->SetFloat("_DoubleSided", 1.0f);
+    m.slide = MarkMaterial(library, "Slide Mark", Palette::SLIDE_MARK);
     // White: the drop and twist marks carry their colours in their vertices,
     // so both are drawn in one batch.
-    m.edge = Make(library, "Edge Mark", "Unlit");
-    m.edge->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-    m.edge->SetFloat("_DoubleSided", 1.0f);
+    m.edge = MarkMaterial(library, "Edge Mark", {1.0f, 1.0f, 1.0f, 1.0f});
 
     m.glow = Make(library, "Glow", "Shape");
     m.glow->SetBlend(Platform::BlendMode::Additive);

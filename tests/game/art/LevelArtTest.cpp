@@ -108,14 +108,16 @@ TEST_F(LevelArtTest, TheLevelHasItsOwnThreeColourSky) {
     EXPECT_LT(brightness("_Color2"), brightness("_Color3"));
 }
 
-TEST_F(LevelArtTest, BlockMaterialsFollowTheCreaturesAxesAndTheCameraDistance) {
+TEST_F(LevelArtTest, BlockAndMarkMaterialsFollowTheCreaturesAxesAndTheCameraDistance) {
     scene.Frames(2);
     const Game* game = Game::Instance(engine);
     ASSERT_NE(game, nullptr);
     const Platform::Transform& creature = game->character()->transform();
-    for (const char* name : {"Block", "Box"}) {
+    // The marks lying on the faces too, so they fade into the sky with them.
+    for (const char* name : {"Block", "Box", "Slide Mark", "Edge Mark"}) {
         const auto m = engine.materials().Find(name);
         ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->shader(), "Block") << name;
         EXPECT_EQ(m->GetVector("_UpVector"), Platform::Vector4(creature.up(), 0.0f)) << name;
         EXPECT_EQ(m->GetVector("_FrontVector"), Platform::Vector4(creature.right(), 0.0f)) << name;
         EXPECT_EQ(m->GetVector("_SideVector"), Platform::Vector4(creature.forward(), 0.0f)) << name;
