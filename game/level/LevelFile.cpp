@@ -216,13 +216,16 @@ private:
     }
 
     std::string Needs(const std::vector<std::string>& w) {
-        if (w.size() != 2) return "expected 'needs box' or 'needs flip'";
+        static const char* const USE = "(use box, flip or detour)";
+        if (w.size() != 2) return std::string("expected 'needs WHAT' ") + USE;
         if (w[1] == "box") {
             out_.needsBox = true;
         } else if (w[1] == "flip") {
             out_.needsFlip = true;
+        } else if (w[1] == "detour") {
+            out_.needsDetour = true;
         } else {
-            return "unknown mechanic '" + w[1] + "' (use box or flip)";
+            return "unknown need '" + w[1] + "' " + USE;
         }
         return {};
     }

@@ -99,6 +99,9 @@ struct LevelDescription {
     // The mechanics the level's idea rests on: without them it cannot be passed.
     bool needsBox = false;
     bool needsFlip = false;
+    // The level cannot be passed without a swipe that ends farther from the
+    // diamond than it began: the way to it starts by going away.
+    bool needsDetour = false;
 
     bool IsSolid(const Cell& c) const;  // a block or a stairs block; boxes move, so they are not
     std::optional<CellKind> KindAt(const Cell& c) const;

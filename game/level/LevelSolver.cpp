@@ -58,6 +58,15 @@ std::string LevelSolver::StateKey(const LevelSnapshot& snapshot) {
     return key;
 }
 
+StepRule LevelSolver::NeverFartherFrom(const Platform::Vector3& goal) {
+    return [goal](const LevelSnapshot& before, const LevelSnapshot& after) {
+        // A hair of slack for float positions: a step round the goal at the same
+        // distance is not a step away.
+        return Platform::Math::Distance(after.creature.position, goal) <=
+               Platform::Math::Distance(before.creature.position, goal) + 0.01f;
+    };
+}
+
 SolveResult LevelSolver::Solve(const SolveLimits& limits) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -79,12 +88,13 @@ SolveResult LevelSolver::Solve(const SolveLimits& limits) {
             game_.InputMove(swipe);
             ++result.stepsPlayed;
             if (game_.Settle() < 0) continue;  // a step that never ends leads nowhere
+            LevelSnapshot after = game_.TakeSnapshot();
+            if (limits.rule && !limits.rule(nodes[next].snapshot, after)) continue;
             if (game_.state() == GameState::LevelCompleted) {
                 result.solved = true;
                 WayTo(nodes, next, swipe, result);
                 break;
             }
-            LevelSnapshot after = game_.TakeSnapshot();
             if (!visited.insert(StateKey(after)).second) continue;
             nodes.push_back({std::move(after), next, swipe});
         }

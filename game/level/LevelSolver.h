@@ -10,6 +10,7 @@
 #include "game/level/Swipe.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,15 @@ namespace Plenara {
 
 class Game;
 
+// A rule every step of a restricted search keeps: it sees the level before
+// and after a swipe and says whether the swipe may be taken. It reads the two
+// states alone, so the restricted search still meets each state once.
+using StepRule = std::function<bool(const LevelSnapshot& before, const LevelSnapshot& after)>;
+
 struct SolveLimits {
     std::size_t maxStates = 500000;
     double maxSeconds = 0.0;  // 0: no time limit
+    StepRule rule;            // empty: every step may be taken
 };
 
 struct SolveResult {
@@ -50,6 +57,10 @@ public:
     // The key under which the visited set files a state: grid cells only, so
     // two ways to the same place meet.
     static std::string StateKey(const LevelSnapshot& snapshot);
+
+    // The creature never ends a swipe farther from `goal` than it began it:
+    // a level that cannot be passed so needs a step away from the diamond.
+    static StepRule NeverFartherFrom(const Platform::Vector3& goal);
 
 private:
     Game& game_;

@@ -7,6 +7,7 @@
 #include "game/analytics/Analytics.h"
 #include "game/level/Game.h"
 #include "game/level/LevelFile.h"
+#include "game/level/LevelGeometry.h"
 #include "game/level/LevelSolver.h"
 #include "platform/audio/Audio.h"
 #include "platform/backends/headless/AudioCapture.h"
@@ -65,6 +66,8 @@ const char* const USAGE = R"(usage: plenara-sim [options]
                      game's own logic and print it with its par, the states
                      visited, states per second and the branching (exit 1
                      when there is none)
+  --closing-in       with --solve: no swipe may end farther from the diamond
+                     than it began (a level that needs a detour finds no way)
   --emit-input FILE  with --solve: also write the way as an input script of
                      swipe gestures that passes the level (--input replays it)
   --hint             after the run, print the next swipe of a shortest way
@@ -93,6 +96,7 @@ struct Args {
     bool csv = false;
     bool echoLog = false;
     bool solve = false;
+    bool closingIn = false;
     bool hint = false;
     std::string emitInput;
     Platform::HeadlessOptions options;
@@ -135,6 +139,10 @@ bool ParseInsets(const std::string& text, Platform::ScreenInsets& out) {
         }
         if (flag == "--solve") {
             args.solve = true;
+            continue;
+        }
+        if (flag == "--closing-in") {
+            args.closingIn = true;
             continue;
         }
         if (flag == "--hint") {
@@ -348,11 +356,17 @@ int Solve(Platform::Engine& engine, const Args& args) {
     engine.Frame(1.0f / 60.0f);
     Plenara::Game* game = Plenara::Game::Instance(engine);
     if (!game || !game->character()) return Fail("--solve needs a level with a creature");
-    const Plenara::SolveResult result = Plenara::LevelSolver(*game).Solve();
+    Plenara::SolveLimits limits;
+    if (args.closingIn && game->level()) {
+        limits.rule =
+            Plenara::LevelSolver::NeverFartherFrom(Plenara::LevelGeometry::NodePosition(game->level()->goal.face));
+    }
+    const Plenara::SolveResult result = Plenara::LevelSolver(*game).Solve(limits);
     nlohmann::json swipes = nlohmann::json::array();
     for (Plenara::Swipe swipe : result.swipes) swipes.push_back(std::string(Plenara::SwipeName(swipe)));
     const int par = game->level() ? game->level()->par : 0;
     const nlohmann::json out = {{"solved", result.solved},
+                                {"exhausted", result.exhausted},
                                 {"swipes", swipes},
                                 {"par", par > 0 ? nlohmann::json(par) : nlohmann::json(nullptr)},
                                 {"statesVisited", result.statesVisited},

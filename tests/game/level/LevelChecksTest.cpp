@@ -1,7 +1,8 @@
 // Every level of the build keeps its promises: it loads cleanly, it can be
 // passed, its par is the solver's shortest way, it fits a portrait phone screen
 // at its camera distance, no two things share a cell, and a level that says it
-// needs a box or a flip cannot be passed without one. One test per level, so
+// needs a box or a flip cannot be passed without one, and one that needs a
+// detour cannot be passed by always closing in on the diamond. One test per level, so
 // the levels are checked side by side; the list comes from the build itself.
 
 #include "game/GameComponents.h"
@@ -52,14 +53,21 @@ std::vector<BuildLevel> LevelsInTheBuild() {
 }
 
 // Solves a description built into a fresh engine outside the build, its boxes
-// standing like walls unless `pushing`.
-SolveResult SolveDescription(const LevelDescription& level, bool pushing = true) {
+// standing like walls unless `pushing`, every swipe kept to `rule` if one is given.
+SolveResult SolveDescription(const LevelDescription& level, bool pushing = true, StepRule rule = {}) {
     Platform::Engine engine;
     RegisterGameComponents(engine);
     LevelBuilder::Build(engine, level);
     for (PhysicsObject* box : engine.FindObjectsOfType<PhysicsObject>()) box->pushable = pushing;
     engine.Frame(LevelScene::STEP);
-    return LevelSolver(*Game::Instance(engine)).Solve();
+    SolveLimits limits;
+    limits.rule = std::move(rule);
+    return LevelSolver(*Game::Instance(engine)).Solve(limits);
+}
+
+// Solves it with no swipe allowed to end farther from the diamond than it began.
+SolveResult SolveClosingIn(const LevelDescription& level) {
+    return SolveDescription(level, true, LevelSolver::NeverFartherFrom(LevelGeometry::NodePosition(level.goal.face)));
 }
 
 std::string CellText(const Cell& c) {
@@ -195,6 +203,12 @@ TEST_P(LevelCheck, ParIsTheShortestWayAndNeedsHold) {
         EXPECT_FALSE(walked.solved) << "'needs flip', yet without flips it takes " << walked.swipes.size() << " swipes";
         EXPECT_TRUE(walked.solved || walked.exhausted) << "the search without flips gave up";
     }
+    if (level.needsDetour) {
+        const SolveResult direct = SolveClosingIn(level);
+        EXPECT_FALSE(direct.solved) << "'needs detour', yet closing in all the way it takes " << direct.swipes.size()
+                                    << " swipes";
+        EXPECT_TRUE(direct.solved || direct.exhausted) << "the search closing in gave up";
+    }
 }
 
 std::string LevelName(const ::testing::TestParamInfo<BuildLevel>& info) {
@@ -254,6 +268,36 @@ TEST(LevelCheckFaults, AWayRoundTheBoxIsFoundWithPushingTakenOut) {
     ASSERT_TRUE(pushing.solved);
     ASSERT_TRUE(walking.solved);
     EXPECT_LT(pushing.swipes.size(), walking.swipes.size());
+}
+
+TEST(LevelCheckFaults, ADetourIsNeededOnlyWhereTheWayFirstLeadsAway) {
+    // Two tiles apart on a two-row floor; with the edge between them closed the
+    // only way is round the far row, which begins farther from the diamond.
+    const std::string floor = "layer 0\n###\n###\nstart 0 0 0 +y +x\ngoal 2 0 0 +y\n";
+    const std::string closed = "edge 0 0 0 +y +x none\nedge 1 0 0 +y -x none\n";
+    struct Case {
+        std::string text;
+        std::size_t par;
+        bool closingInPasses;
+    };
+    const Case cases[] = {
+        {floor, 2, true},
+        {floor + closed, 4, false},
+    };
+    for (const Case& c : cases) {
+        LevelDescription level;
+        ASSERT_EQ(LevelFile::Parse(c.text, "t.level", level), "") << c.text;
+        const SolveResult free = SolveDescription(level);
+        ASSERT_TRUE(free.solved) << c.text;
+        EXPECT_EQ(free.swipes.size(), c.par) << c.text;
+        const SolveResult closingIn = SolveClosingIn(level);
+        EXPECT_EQ(closingIn.solved, c.closingInPasses) << c.text;
+        if (c.closingInPasses) {
+            EXPECT_EQ(closingIn.swipes.size(), c.par) << c.text;
+        } else {
+            EXPECT_TRUE(closingIn.exhausted) << c.text;
+        }
+    }
 }
 
 }  // namespace
