@@ -83,11 +83,14 @@ bool LevelGeometry::IsExposed(const Face& face) const {
 bool LevelGeometry::HasNode(const Face& face) const { return IsExposed(face) && !noFace_.count(face); }
 
 CurveType LevelGeometry::DerivedEdge(const Face& face, const Cell& direction) const {
-    if (IsSolid(face.cell + face.normal + direction)) return CurveType::concave;
+    // A corner or an edge onto a face that a half step crowds leads nowhere.
+    if (IsSolid(face.cell + face.normal + direction)) {
+        return StepCovering({face.cell + face.normal + direction, -direction}) ? CurveType::none : CurveType::concave;
+    }
     if (IsSolid(face.cell + direction)) return CurveType::normal;
     // A half step level with the face, one block ahead, is walked onto flat.
     if (!level_.steps.empty() && NodeAt(NodePosition(face) + V(direction), face.normal)) return CurveType::normal;
-    return CurveType::convex;
+    return StepCovering({face.cell, direction}) ? CurveType::none : CurveType::convex;
 }
 
 CurveType LevelGeometry::StepEdgeKind(const HalfStep& step, const Cell& direction) const {

@@ -120,6 +120,11 @@ TEST(HalfStepBuilder, AStepIsASolidHalfBlockWithItsNodeOnTopAndItsEdges) {
     Platform::GameObject* top = e.Find("Level/Block 0 0 0/CenterPoint +y");
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->GetComponent<CenterPoint>()->GetCurveType(Vector3{1, 0, 0}), CurveType::normal);
+    // The block's +x side is crowded by the step, so no edge leads round onto it.
+    EXPECT_EQ(e.Find("Level/Block 0 0 0/CenterPoint +x"), nullptr);
+    const CenterPoint* near = e.Find("Level/Block 0 0 0/CenterPoint -z")->GetComponent<CenterPoint>();
+    EXPECT_EQ(near->GetCurveType(Vector3{1, 0, 0}), CurveType::none);
+    EXPECT_EQ(near->GetCurveType(Vector3{-1, 0, 0}), CurveType::convex);
     // Solid where it is drawn: a ray down onto it stops on its top, one beside it passes.
     Platform::Physics& physics = e.physics();
     Platform::RaycastHit hit;
