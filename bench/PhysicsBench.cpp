@@ -23,10 +23,10 @@ constexpr std::size_t QUERY_COUNT = 4096;
 constexpr float INFINITE = std::numeric_limits<float>::infinity();
 const Vector3 NODE_HALF{0.1f, 0.1f, 0.1f};
 
-// The block the move benchmarks slide: its column's lower faces sit on odd
-// coordinates, so a short step keeps it in the same cells of the broad phase.
-constexpr int MOVER_X = 15;
-constexpr int MOVER_Z = 17;
+// The block the move benchmarks slide: its lower faces sit on even coordinates,
+// so a short step keeps it inside its cell of the broad phase.
+constexpr int MOVER_X = 14;
+constexpr int MOVER_Z = 16;
 
 struct Level {
     PhysicsWorld world;

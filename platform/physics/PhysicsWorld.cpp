@@ -88,6 +88,10 @@ float CellExit(const RayLine& line, int axis, int cell, int step, const SpatialH
     return (boundary - line.origin[axis]) * line.inverse[axis];
 }
 
+// How far a filed collider's grown bounds reach past its own: twice its tolerance,
+// and half as much again for the rounding of the bounds and of the queries' cells.
+float FilingMargin(const BoxFrame& frame) { return 3.0f * frame.tolerance; }
+
 // Slack of the grid walk's stopping test: the cell boundaries it computes are a few
 // ulps off, and stopping a little late only costs a lookup.
 float WalkSlack(float t) { return 1e-5f * (1.0f + std::fabs(t)); }
@@ -156,6 +160,7 @@ void PhysicsWorld::SetBox(Handle handle, const OrientedBox& box) {
         slot.frame = placement.frame;
         hot[id].bounds = placement.bounds;
         hot[id].tolerance = placement.frame.tolerance;
+        filingMargin = std::max(filingMargin, FilingMargin(placement.frame));
         return;
     }
     Unfile(id);
@@ -219,8 +224,13 @@ PhysicsWorld::Placement PhysicsWorld::Locate(const OrientedBox& box) const {
     placement.frame = MakeFrame(box);
     // Grown by twice the contact tolerance, so a contact the exact tests accept lies
     // well inside the cells the collider is filed under, whatever the rounding.
-    placement.bounds = Grow(WorldBounds(placement.frame), 2.0f * placement.frame.tolerance);
-    placement.inGrid = grid.RangeOf(placement.bounds, placement.cells) &&
+    const Bounds3 own = WorldBounds(placement.frame);
+    placement.bounds = Grow(own, 2.0f * placement.frame.tolerance);
+    // Filed by its own bounds, not the grown ones: grid blocks' faces lie on cell
+    // boundaries, and the growth would put each block in eight cells. Queries look
+    // into the neighbouring cells where the margin matters instead.
+    placement.inGrid = FilingMargin(placement.frame) <= MAX_FILING_MARGIN &&
+                       grid.CoveringRangeOf(own, placement.cells) &&
                        SpatialHash::CellCount(placement.cells) <= MAX_CELLS_PER_COLLIDER;
     return placement;
 }
@@ -234,6 +244,7 @@ void PhysicsWorld::File(std::uint32_t id, const Placement& placement) {
     hot[id].tolerance = placement.frame.tolerance;
     if (placement.inGrid) {
         grid.Insert(id, placement.cells);
+        filingMargin = std::max(filingMargin, FilingMargin(placement.frame));
         return;
     }
     oversized.push_back(id);
@@ -299,7 +310,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, ShapeHit& hit, flo
     return PickNearest(ray, hit);
 }
 
-void PhysicsWorld::TestRayAgainst(std::uint32_t id, const Ray& ray, RayProgress& progress) const {
+// Inlined: the walk runs it for every collider of every cell it passes.
+[[gnu::always_inline]] inline void PhysicsWorld::TestRayAgainst(std::uint32_t id, const Ray& ray,
+                                                                RayProgress& progress) const {
     if (!FirstVisit(id)) return;
     const Hot& entry = hot[id];
     if (!ray.filter.Accepts(entry)) return;
@@ -319,17 +332,23 @@ void PhysicsWorld::TestRayAgainst(std::uint32_t id, const Ray& ray, RayProgress&
 
 // Walks the cells along the ray in order (a 3D DDA) and stops once the nearest hit
 // lies before the next cell boundary: nothing filed further on can come closer.
+// A collider's grown bounds reach up to the filing margin past its cells, so the
+// walk runs one cell beyond the occupied ones and looks around where it passes near
+// a cell's faces.
 void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, RayProgress& progress) const {
     if (!grid.HasOccupied()) return;
     const CellRange& occupied = grid.Occupied();
     float tStart = 0.0f;
     // A hit may lie up to its box's tolerance past maxDistance; walk a little past it.
     float tEnd = ray.maxDistance * (1.0f + 1e-4f) + 1e-3f;
-    if (!ClipToBounds(ray.line, CellRangeBounds(occupied, grid), tStart, tEnd)) return;
+    if (!ClipToBounds(ray.line, Grow(CellRangeBounds(occupied, grid), filingMargin), tStart, tEnd)) return;
 
-    const int lo[3] = {occupied.min.x, occupied.min.y, occupied.min.z};
-    const int hi[3] = {occupied.max.x, occupied.max.y, occupied.max.z};
+    const int lo[3] = {occupied.min.x - 1, occupied.min.y - 1, occupied.min.z - 1};
+    const int hi[3] = {occupied.max.x + 1, occupied.max.y + 1, occupied.max.z + 1};
     const Vector3 start = ray.line.origin + ray.line.direction * tStart;
+    // The points the walk works out are rounded, by far less than a tolerance of the place.
+    const Vector3 end = ray.line.origin + ray.line.direction * tEnd;
+    const float margin = filingMargin + 1e-6f * (1.0f + std::max(MaxAbs(start), MaxAbs(end)));
     int cell[3];
     int step[3];
     float tNext[3];
@@ -344,19 +363,53 @@ void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, RayProgress& progress) con
         tNext[k] = CellExit(ray.line, k, cell[k], step[k], grid);
     }
 
-    for (;;) {
-        if (const std::vector<std::uint32_t>* ids = grid.Find({cell[0], cell[1], cell[2]})) {
-            for (std::uint32_t id : *ids) TestRayAgainst(id, ray, progress);
-        }
+    Crossing crossing{-1, -1};
+    for (float enter = tStart;;) {
         const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
         const float exit = tNext[axis];
-        if (!(exit < tEnd)) return;
-        if (progress.reach + WalkSlack(exit) < exit) {
-            return;
-        }
+        const bool leaves = exit < tEnd;
+        crossing.exitAxis = leaves ? axis : -1;
+        TestRayAround(cell, step, crossing, ray, {enter, leaves ? exit : tEnd, margin}, progress);
+        if (!leaves) return;
+        // Colliders of the next cell reach back over its face by up to the margin.
+        const float nextReach = exit - margin * std::fabs(ray.line.inverse[axis]);
+        if (progress.reach + WalkSlack(exit) < nextReach) return;
         cell[axis] += step[axis];
         if (cell[axis] < lo[axis] || cell[axis] > hi[axis]) return;
         tNext[axis] = CellExit(ray.line, axis, cell[axis], step[axis], grid);
+        crossing.entryAxis = axis;
+        enter = exit;
+    }
+}
+
+void PhysicsWorld::TestRayAround(const int (&cell)[3], const int (&step)[3], const Crossing& crossing, const Ray& ray,
+                                 const Stretch& stretch, RayProgress& progress) const {
+    const Vector3 a = ray.line.origin + ray.line.direction * stretch.from;
+    const Vector3 b = ray.line.origin + ray.line.direction * stretch.to;
+    const float margin = stretch.margin;
+    const CellRange& occupied = grid.Occupied();
+    const int lo[3] = {occupied.min.x, occupied.min.y, occupied.min.z};
+    const int hi[3] = {occupied.max.x, occupied.max.y, occupied.max.z};
+    int first[3];
+    int last[3];
+    for (int k = 0; k < 3; ++k) {
+        bool below = std::min(a[k], b[k]) <= grid.CellStart(cell[k]) + margin;
+        bool above = std::max(a[k], b[k]) >= grid.CellStart(cell[k] + 1) - margin;
+        // The cell the ray came from and the one it goes to are the walk's own.
+        if (k == crossing.entryAxis) (step[k] > 0 ? below : above) = false;
+        if (k == crossing.exitAxis) (step[k] > 0 ? above : below) = false;
+        // Cells outside the occupied ones hold nothing (and may lie past the grid's range).
+        first[k] = std::max(lo[k], cell[k] - (below ? 1 : 0));
+        last[k] = std::min(hi[k], cell[k] + (above ? 1 : 0));
+    }
+    for (int x = first[0]; x <= last[0]; ++x) {
+        for (int y = first[1]; y <= last[1]; ++y) {
+            for (int z = first[2]; z <= last[2]; ++z) {
+                const std::vector<std::uint32_t>* ids = grid.Find({x, y, z});
+                if (ids == nullptr) continue;
+                for (std::uint32_t id : *ids) TestRayAgainst(id, ray, progress);
+            }
+        }
     }
 }
 
@@ -400,7 +453,7 @@ void PhysicsWorld::GatherOverlaps(const Bounds3& region, const Filter& filter, c
     for (std::uint32_t id : oversized) GatherCandidate(id, region, filter, exact);
     if (!grid.HasOccupied()) return;
     CellRange range;
-    if (grid.RangeOf(region, range)) {
+    if (grid.RangeOf(Grow(region, filingMargin), range)) {
         range = SpatialHash::Intersect(range, grid.Occupied());
     } else {
         range = grid.Occupied();

@@ -45,10 +45,15 @@ public:
     // under a new handle: a stale handle is ignored by every call.
     using Handle = ColliderHandle;
     static constexpr Handle INVALID_HANDLE = 0;
-    // Unit blocks on the integer grid land in one to eight cells of this size.
+    // A collider is filed under the cells its own bounds cover, so a unit block on
+    // the integer grid lands in one cell of this size, beside at most seven others.
     static constexpr float CELL_SIZE = 2.0f;
     // Colliders that would fill more cells are tested by every query instead.
     static constexpr std::uint64_t MAX_CELLS_PER_COLLIDER = 64;
+    // So are colliders whose contact margin reaches further than this into the
+    // cells around theirs (those millions of units from the origin): queries look
+    // only one cell beyond where they reach.
+    static constexpr float MAX_FILING_MARGIN = CELL_SIZE / 4.0f;
 
     PhysicsWorld();
 
@@ -159,6 +164,23 @@ private:
         float reach;
     };
     void TestRayAgainst(std::uint32_t id, const Ray& ray, RayProgress& progress) const;
+    // The axes along which the walk entered the current cell and will leave it (-1
+    // for none: the first cell, the last one).
+    struct Crossing {
+        int entryAxis;
+        int exitAxis;
+    };
+    // The part of the ray inside one cell, and how near it must pass another
+    // cell's face to look into that cell too.
+    struct Stretch {
+        float from;
+        float to;
+        float margin;
+    };
+    // The colliders of a cell the walk is in, and of the neighbours the stretch of
+    // the ray passes within the margin of, other than the walk's previous and next cells.
+    void TestRayAround(const int (&cell)[3], const int (&step)[3], const Crossing& crossing, const Ray& ray,
+                       const Stretch& stretch, RayProgress& progress) const;
     void WalkRayThroughGrid(const Ray& ray, RayProgress& progress) const;
     bool PickNearest(const Ray& ray, ShapeHit& hit) const;
     template <typename Exact>
@@ -174,6 +196,9 @@ private:
     std::vector<std::uint32_t> oversized;
     std::uint64_t nextOrder = 0;
     std::size_t liveCount = 0;
+    // How far past its filed cells any filed collider's grown bounds may reach. It
+    // only grows, as the occupied range does.
+    float filingMargin = 0.0f;
 
     // Scratch of the queries, kept to avoid allocating on every call.
     mutable std::vector<std::uint32_t> visitStamps;

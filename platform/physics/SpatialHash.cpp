@@ -11,6 +11,10 @@ namespace {
 constexpr std::size_t INITIAL_CAPACITY = 256;  // a power of two
 constexpr int INITIAL_SHIFT = 64 - 8;
 constexpr std::uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t FIELD_MASK = (1ull << 21) - 1u;  // one coordinate of a packed key
+// The directory is kept for ranges up to this many cells, or this many per cell in use.
+constexpr std::uint64_t DIRECTORY_MIN_CELLS = 4096;
+constexpr std::uint64_t DIRECTORY_PER_CELL = 8;
 
 CellRange Merge(const CellRange& a, const CellRange& b) {
     return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
@@ -40,6 +44,17 @@ bool SpatialHash::RangeOf(const Bounds3& bounds, CellRange& range) const {
     }
     range.min = {CellIndex(bounds.min.x), CellIndex(bounds.min.y), CellIndex(bounds.min.z)};
     range.max = {CellIndex(bounds.max.x), CellIndex(bounds.max.y), CellIndex(bounds.max.z)};
+    return true;
+}
+
+bool SpatialHash::CoveringRangeOf(const Bounds3& bounds, CellRange& range) const {
+    if (!RangeOf(bounds, range)) return false;
+    // Bounds ending on a boundary are covered by the cell below it already.
+    const auto last = [this](int first, float coordinate) {
+        const float below = std::ceil(coordinate * inverseCellSize) - 1.0f;
+        return std::max(first, static_cast<int>(below));
+    };
+    range.max = {last(range.min.x, bounds.max.x), last(range.min.y, bounds.max.y), last(range.min.z, bounds.max.z)};
     return true;
 }
 
@@ -88,8 +103,48 @@ void SpatialHash::Remove(std::uint32_t id, const CellRange& range) {
 }
 
 const std::vector<std::uint32_t>* SpatialHash::Find(const CellCoord& cell) const {
-    const std::uint32_t index = FindCellIndex(cell);
+    if (!directoryFresh) RebuildDirectory();
+    std::uint32_t index = NO_CELL;
+    if (directoryUsed) {
+        if (cell.x < occupied.min.x || cell.x > occupied.max.x || cell.y < occupied.min.y || cell.y > occupied.max.y ||
+            cell.z < occupied.min.z || cell.z > occupied.max.z) {
+            return nullptr;
+        }
+        const auto spanX = static_cast<std::size_t>(occupied.max.x - occupied.min.x) + 1u;
+        const auto spanY = static_cast<std::size_t>(occupied.max.y - occupied.min.y) + 1u;
+        index = directory[(static_cast<std::size_t>(cell.z - occupied.min.z) * spanY +
+                           static_cast<std::size_t>(cell.y - occupied.min.y)) *
+                              spanX +
+                          static_cast<std::size_t>(cell.x - occupied.min.x)];
+    } else {
+        index = FindCellIndex(cell);
+    }
     return index == NO_CELL ? nullptr : &cells[index];
+}
+
+void SpatialHash::RebuildDirectory() const {
+    directoryFresh = true;
+    const std::uint64_t volume = hasOccupied ? CellCount(occupied) : 0;
+    directoryUsed =
+        volume > 0 && volume <= std::max<std::uint64_t>(DIRECTORY_MIN_CELLS, DIRECTORY_PER_CELL * cells.size());
+    if (!directoryUsed) {
+        directory = {};
+        return;
+    }
+    directory.assign(volume, NO_CELL);
+    const auto spanX = static_cast<std::uint64_t>(occupied.max.x - occupied.min.x) + 1u;
+    const auto spanY = static_cast<std::uint64_t>(occupied.max.y - occupied.min.y) + 1u;
+    const auto field = [](std::uint64_t key, int at, int low) {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>((key >> at) & FIELD_MASK) - CELL_COORD_LIMIT - low);
+    };
+    for (std::size_t slot = 0; slot < keys.size(); ++slot) {
+        const std::uint64_t key = keys[slot];
+        if (key == EMPTY_KEY) continue;
+        const std::uint64_t x = field(key, 42, occupied.min.x);
+        const std::uint64_t y = field(key, 21, occupied.min.y);
+        const std::uint64_t z = field(key, 0, occupied.min.z);
+        directory[(z * spanY + y) * spanX + x] = cellOfKey[slot];
+    }
 }
 
 std::uint32_t SpatialHash::FindCellIndex(const CellCoord& cell) const {
@@ -123,6 +178,7 @@ std::uint32_t SpatialHash::FindOrAddCell(const CellCoord& cell) {
     keys[slot] = key;
     cellOfKey[slot] = index;
     cells.emplace_back();
+    directoryFresh = false;
     // Keep the table at most half full so that misses, which rays meet all the time
     // in open space, stop after a probe or two.
     if (cells.size() * 2 > keys.size()) Grow();

@@ -36,6 +36,10 @@ public:
     // The cells the bounds touch; false for bounds that are not finite or that reach
     // outside the grid's coordinate range.
     bool RangeOf(const Bounds3& bounds, CellRange& range) const;
+    // The fewest cells whose closed regions cover the bounds: a face lying on a cell
+    // boundary does not pull in the cell beyond it, so a unit block on the integer
+    // grid fills a single cell of size two. Fails where RangeOf does.
+    bool CoveringRangeOf(const Bounds3& bounds, CellRange& range) const;
     int CellIndex(float coordinate) const;
     static std::uint64_t CellCount(const CellRange& range);
     static CellRange Intersect(const CellRange& a, const CellRange& b);
@@ -60,6 +64,7 @@ private:
     std::uint32_t FindCellIndex(const CellCoord& cell) const;
     std::uint32_t FindOrAddCell(const CellCoord& cell);
     void Grow();
+    void RebuildDirectory() const;
 
     float cellSize;
     float inverseCellSize;
@@ -69,6 +74,13 @@ private:
     int shift = 0;
     CellRange occupied;
     bool hasOccupied = false;
+    // The occupied range as a dense array of cell indices, x fastest: the lookups
+    // of a query's walk, cell after cell, without hashing. Rebuilt on the first
+    // lookup after a cell is added (cells are never taken away), and not kept
+    // where the range is far larger than the cells in it.
+    mutable std::vector<std::uint32_t> directory;
+    mutable bool directoryFresh = false;
+    mutable bool directoryUsed = false;
 };
 
 }  // namespace Platform

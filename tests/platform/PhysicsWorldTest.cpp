@@ -229,6 +229,52 @@ TEST(PhysicsWorldRay, GrazingContactsOnAUnitGridAndTiesByRegistration) {
     }
 }
 
+// Colliders are filed under the cells their own bounds cover, but a contact counts
+// within a tolerance beyond them. These contacts lie across a cell boundary (the
+// even coordinates) from the collider's cell: in the cell beside it, past the last
+// occupied cell, or where the ray's next cell comes after a farther hit.
+TEST(PhysicsWorldRay, ContactsWithinTheToleranceAcrossACellBoundaryAreFound) {
+    struct Case {
+        std::string name;
+        std::vector<Vector3> corners;  // unit blocks; the first is the one hit
+        Vector3 origin;
+        Vector3 direction;
+        float distance;
+        Vector3 normal;
+    };
+    for (const GridPlacement& placement : GridLevelPlacements()) {
+        const Vector3 at = placement.offset;
+        const float graze = 0.5f * ContactTolerance(at + Vector3{2.5f, 1.5f, 0.5f}, 0.5f);
+        const std::vector<Case> cases = {
+            {"overATopFromTheCellAbove", {{2, 1, 0}}, {-1, 2 + graze, 0.5f}, X, 3, -X},
+            {"pastASideFromTheCellBeside", {{2, 1, 0}}, {2 - graze, 1.5f, -1}, Z, 1, -Z},
+            {"upOutOfTheOccupiedCellsThenOverATop",
+             {{2, 1, 0}, {0, 0, 0}},
+             {0.5f, 2 - graze, 0.5f},
+             {1, graze, 0},
+             1.5f,
+             -X},
+            {"downIntoTheNextCellAfterAFartherHit",
+             {{2, 1, 0}, {3, 2, 0}},
+             {1.5f, 2 + graze, 0.5f},
+             {2.4f, -graze, 0},
+             0.5f,
+             -X},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(placement.name + " / " + c.name);
+            PhysicsWorld world;
+            for (std::size_t i = 0; i < c.corners.size(); ++i) {
+                AddBox(world, Block(c.corners[i] + at), static_cast<int>(i));
+            }
+            ShapeHit hit;
+            ASSERT_EQ(RayOwner(world, {c.origin + at, c.direction}, &hit), 0);
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f + 4.0f * graze);
+            EXPECT_TRUE(MatchesOneOf(hit.normal, {c.normal})) << Describe(hit.normal);
+        }
+    }
+}
+
 TEST(PhysicsWorldRay, HitsWithinTheTieWindowGoToTheEarlierCollider) {
     struct Case {
         std::string name;
@@ -578,6 +624,19 @@ TEST(PhysicsWorldOverlap, TouchingBlocksOnTheGridCount) {
     EXPECT_EQ(SphereOwners(world, {4, 1.3f, 4}, 0.3f), sortedFour);
     EXPECT_EQ(SphereOwners(world, {4, 1.301f, 4}, 0.3f), (std::vector<int>{}));
     EXPECT_EQ(SphereOwners(world, {2.5f, 1.3f, 2.5f}, 0.3f), (std::vector<int>{blockAt(2, 2)}));
+}
+
+TEST(PhysicsWorldOverlap, ALongColliderTouchesAcrossACellBoundaryWithinItsTolerance) {
+    // A long slab's tolerance, which grows with its size, reaches further than a
+    // small query's: a block resting a hair above it, in the cell above, still touches.
+    PhysicsWorld world;
+    const OrientedBox slab{{0, 1.5f, 0.5f}, Math::Identity(), {50, 0.5f, 0.5f}};
+    AddBox(world, slab, 0);
+    const float hair = 0.5f * MakeFrame(slab).tolerance;
+    ASSERT_GT(hair, 4.0f * MakeFrame(UnitCube({0.5f, 2.5f, 0.5f})).tolerance);
+    EXPECT_EQ(BoxOwners(world, UnitCube({0.5f, 2.5f + hair, 0.5f})), (std::vector<int>{0}));
+    EXPECT_EQ(SphereOwners(world, {0.5f, 2.5f + hair, 0.5f}, 0.5f), (std::vector<int>{0}));
+    EXPECT_EQ(BoxOwners(world, UnitCube({0.5f, 2.5f + 4.0f * hair, 0.5f})), (std::vector<int>{}));
 }
 
 TEST(PhysicsWorldColliders, OversizedCollidersAreStillFound) {
