@@ -50,6 +50,9 @@ Vector3 NextNodePlace(const CenterPoint& node, CurveDirection edge) {
 struct EdgeMark {
     const char* name = nullptr;
     std::shared_ptr<Platform::Mesh> mesh;  // none: the edge carries no mark
+    // Sized to the face it lies on, where a twist's ribbon follows the
+    // step's own path, which is the same from any face.
+    bool keepsToTheFace = false;
 };
 
 // A twist edge, or a plain edge with no node ahead: the creature walks off
@@ -62,7 +65,7 @@ EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces&
             return {"Twist Mark", PropMeshes::TwistMark(false)};
         case CurveType::normal:
             if (places.count(HalfCellOf(NextNodePlace(node, edge)))) return {};
-            return {"Drop Mark", PropMeshes::DropMark()};
+            return {"Drop Mark", PropMeshes::DropMark(), true};
         default:
             return {};
     }
@@ -147,17 +150,27 @@ private:
     // each carries a mark pointing over it. Only the blocks' own nodes: a
     // box's nodes move with it and every edge of theirs walks off it.
     void EdgeMarks(const BuiltLevel& level) {
-        std::vector<CenterPoint*> nodes;
-        for (const BuiltLevel::Piece& p : level.pieces) p.object->GetComponentsInChildren<CenterPoint>(nodes, true);
+        struct Node {
+            CenterPoint* point;
+            float faceWidth;  // of the face under it: a half step's top is half a block across
+        };
+        std::vector<Node> nodes;
+        std::vector<CenterPoint*> own;
+        for (const BuiltLevel::Piece& p : level.pieces) {
+            own.clear();
+            p.object->GetComponentsInChildren<CenterPoint>(own, true);
+            for (CenterPoint* point : own) nodes.push_back({point, p.isHalfStep ? Dimensions::HALF_STEP_SIZE : 1.0f});
+        }
         NodePlaces places;
-        for (const CenterPoint* node : nodes) places.insert(HalfCellOf(node->transform().position()));
-        for (CenterPoint* node : nodes) {
+        for (const Node& node : nodes) places.insert(HalfCellOf(node.point->transform().position()));
+        for (const Node& node : nodes) {
             for (CurveDirection edge : EDGES) {
-                EdgeMark kind = MarkFor(*node, edge, places);
+                EdgeMark kind = MarkFor(*node.point, edge, places);
                 if (!kind.mesh) continue;
                 // The meshes point over their +z edge.
-                GameObject* mark = engine_.CreateObject(kind.name, &node->transform());
+                GameObject* mark = engine_.CreateObject(kind.name, &node.point->transform());
                 mark->transform().SetLocalRotation(Math::LookRotation(CenterPoint::LocalAxis(edge), Math::Up));
+                if (kind.keepsToTheFace) mark->transform().SetLocalScale(Vector3(node.faceWidth));
                 Draw(*mark, std::move(kind.mesh), m_.edge, true);
             }
         }

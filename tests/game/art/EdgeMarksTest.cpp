@@ -47,12 +47,6 @@ struct BuiltScene {
     }
 };
 
-std::string Rounded(const Vector3& v) {
-    std::string text;
-    for (int i = 0; i < 3; ++i) text += (i ? " " : "") + std::to_string(Math::RoundToInt(v[i]));
-    return text;
-}
-
 std::string AxisText(const Vector3& v) {
     return LevelFile::AxisName({Math::RoundToInt(v.x), Math::RoundToInt(v.y), Math::RoundToInt(v.z)});
 }
@@ -63,18 +57,19 @@ const CenterPoint& NodeOf(const MeshRenderer& mark) {
     return *node;
 }
 
-// "KIND CELL FACE TOWARDS": the node's face and the way the mark points, as
-// a level file names them.
+// "KIND PIECE FACE TOWARDS": the piece the node is on ("Block 1 0 0",
+// "Step 0 1 2"), the face and the way the mark points, as a level file names
+// them; "small" when it is scaled to a half step's top.
 std::string Describe(const MeshRenderer& mark) {
-    const CenterPoint& node = NodeOf(mark);
-    const Platform::Transform& at = node.transform();
-    const Vector3 cell = at.position() - 0.5f * at.up();
+    const Platform::Transform& at = NodeOf(mark).transform();
+    const std::string where = at.parent()->gameObject().name + " " + AxisText(at.up());
+    if (mark.mesh() == PropMeshes::SlideMark()) return "walkthrough " + where;
     std::string kind = mark.gameObject().name;
     if (mark.mesh() == PropMeshes::TwistMark(true)) kind = "twistClockwise";
     if (mark.mesh() == PropMeshes::TwistMark(false)) kind = "twistCounterClockwise";
     if (mark.mesh() == PropMeshes::DropMark()) kind = "drop";
-    if (mark.mesh() == PropMeshes::SlideMark()) return "walkthrough " + Rounded(cell) + " " + AxisText(at.up());
-    return kind + " " + Rounded(cell) + " " + AxisText(at.up()) + " " + AxisText(mark.transform().forward());
+    const float scale = mark.transform().localScale().x;
+    return kind + " " + where + " " + AxisText(mark.transform().forward()) + (scale < 0.99f ? " small" : "");
 }
 
 struct Case {
@@ -131,6 +126,20 @@ goal 3 -1 1 -y
 edge 1 0 1 +y +x twistCounterClockwise
 )";
 
+// A half step level with a block's top, walked onto flat, a drop beyond it.
+// The step crowds the near block's +z face out of its node, so the far
+// block's +z face walks off towards it.
+constexpr const char* STEP = R"(title Step
+layer 0
+.
+.
+##
+step 0 1 2 +y
+stepedge 0 1 2 +z drop
+start 1 0 0 +y +z
+goal 0 0 0 +y
+)";
+
 constexpr const char* ICE = R"(title Ice
 layer 0
 ###
@@ -147,10 +156,12 @@ TEST(EdgeMarks, EveryDropAndTwistEdgeHasOneMarkPointingOverItAndNothingElseHasAn
         {"plain", PLAIN, {}},
         {"drops",
          DROPS,
-         {"drop 2 0 1 +y +x", "drop 2 0 1 +y +z", "drop 2 0 1 -z +y", "drop 0 0 1 +y +x", "drop 2 0 1 +y -x"}},
-        {"clockwise", CLOCKWISE, {"twistClockwise 1 0 0 +y +x"}},
-        {"counter-clockwise", COUNTER_CLOCKWISE, {"twistCounterClockwise 1 0 1 +y +x"}},
-        {"ice", ICE, {"walkthrough 1 0 0 +y", "drop 1 0 0 +y -z"}},
+         {"drop Block 2 0 1 +y +x", "drop Block 2 0 1 +y +z", "drop Block 2 0 1 -z +y", "drop Block 0 0 1 +y +x",
+          "drop Block 2 0 1 +y -x"}},
+        {"clockwise", CLOCKWISE, {"twistClockwise Block 1 0 0 +y +x"}},
+        {"counter-clockwise", COUNTER_CLOCKWISE, {"twistCounterClockwise Block 1 0 1 +y +x"}},
+        {"half step", STEP, {"drop Step 0 1 2 +y +z small", "drop Block 1 0 0 +z -x"}},
+        {"ice", ICE, {"walkthrough Block 1 0 0 +y", "drop Block 1 0 0 +y -z"}},
     };
     for (const Case& c : cases) {
         BuiltScene scene(c.level);
