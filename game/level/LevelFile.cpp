@@ -289,6 +289,9 @@ private:
         if (!err.empty()) return err;
         const auto up = LevelFile::AxisFromName(w[4]);
         if (!up) return "up '" + w[4] + "' is not an axis (+x -x +y -y +z -z)";
+        if (out_.steps.size() >= LevelFile::MAX_HALF_STEPS) {
+            return "more than " + std::to_string(LevelFile::MAX_HALF_STEPS) + " half steps";
+        }
         if (const HalfStep* seen = out_.StepAt(place)) {
             return "step at " + CellText(place) + " given twice (first on line " + std::to_string(seen->line) + ")";
         }

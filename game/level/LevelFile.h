@@ -111,10 +111,11 @@ struct LevelDescription {
 class LevelFile {
 public:
     // Limits (docs/limits.md): the level's box on each axis, the cells that
-    // hold something, decorations, and the file itself.
+    // hold something, decorations, half steps, and the file itself.
     static constexpr int MAX_EXTENT = 64;
     static constexpr std::size_t MAX_CELLS = 4096;
     static constexpr std::size_t MAX_DECORATIONS = 256;
+    static constexpr std::size_t MAX_HALF_STEPS = 512;
     static constexpr std::size_t MAX_FILE_BYTES = 256 * 1024;
 
     // Parses and checks a level. Returns "" or "<source>:<line>: <fault>"

@@ -53,6 +53,12 @@ TEST(HalfStepFile, FaultsNameTheLineAndTheFault) {
         // Boxes rest on whole cells; a half step would hold one between two.
         {"layer 0\n#\nlayer 1\nb\nstep 2 1 0 +y\nstart 0 0 0 -x +y\ngoal 0 0 0 -y\n",
          "t.level:5: a level with half steps holds no boxes"},
+        {[] {
+             std::string text = RUNWAY;
+             for (int i = 0; i < 511; ++i) text += "step " + std::to_string(2 * i) + " 40 0 +y\n";
+             return text;
+         }(),
+         "t.level:517: more than 512 half steps"},
         // A half-step kind must end on a node standing the creature's way up:
         // on nothing, the fault names the step that would carry it...
         {RUNWAY + "stepedge 4 1 0 +x stairsFromCenter\n",
