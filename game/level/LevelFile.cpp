@@ -216,7 +216,7 @@ private:
     }
 
     std::string Needs(const std::vector<std::string>& w) {
-        static const char* const USE = "(use box, flip or detour)";
+        static const char* const USE = "(use box, flip, detour or pushback)";
         if (w.size() != 2) return std::string("expected 'needs WHAT' ") + USE;
         if (w[1] == "box") {
             out_.needsBox = true;
@@ -224,6 +224,8 @@ private:
             out_.needsFlip = true;
         } else if (w[1] == "detour") {
             out_.needsDetour = true;
+        } else if (w[1] == "pushback") {
+            out_.needsPushback = true;
         } else {
             return "unknown need '" + w[1] + "' " + USE;
         }

@@ -102,6 +102,8 @@ struct LevelDescription {
     // The level cannot be passed without a swipe that ends farther from the
     // diamond than it began: the way to it starts by going away.
     bool needsDetour = false;
+    // Nor without pushing a box back the way its last push took it.
+    bool needsPushback = false;
 
     bool IsSolid(const Cell& c) const;  // a block or a stairs block; boxes move, so they are not
     std::optional<CellKind> KindAt(const Cell& c) const;

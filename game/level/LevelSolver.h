@@ -19,9 +19,10 @@ namespace Plenara {
 class Game;
 
 // A rule every step of a restricted search keeps: it sees the level before
-// and after a swipe and says whether the swipe may be taken. It reads the two
-// states alone, so the restricted search still meets each state once.
-using StepRule = std::function<bool(const LevelSnapshot& before, const LevelSnapshot& after)>;
+// and after a swipe and says whether the swipe may be taken. What it writes to
+// `memory` travels on along the way and is part of the state, for rules about
+// what happened earlier (the way a box was last pushed, say).
+using StepRule = std::function<bool(const LevelSnapshot& before, const LevelSnapshot& after, std::string& memory)>;
 
 struct SolveLimits {
     std::size_t maxStates = 500000;
@@ -61,6 +62,9 @@ public:
     // The creature never ends a swipe farther from `goal` than it began it:
     // a level that cannot be passed so needs a step away from the diamond.
     static StepRule NeverFartherFrom(const Platform::Vector3& goal);
+    // No box is ever pushed back the way its last push took it: a level that
+    // cannot be passed so needs a box brought back.
+    static StepRule NoBoxPushedBack();
 
 private:
     Game& game_;

@@ -68,6 +68,8 @@ const char* const USAGE = R"(usage: plenara-sim [options]
                      when there is none)
   --closing-in       with --solve: no swipe may end farther from the diamond
                      than it began (a level that needs a detour finds no way)
+  --no-pushback      with --solve: no box may be pushed back the way its last
+                     push took it (a level that needs a push back finds no way)
   --emit-input FILE  with --solve: also write the way as an input script of
                      swipe gestures that passes the level (--input replays it)
   --hint             after the run, print the next swipe of a shortest way
@@ -97,6 +99,7 @@ struct Args {
     bool echoLog = false;
     bool solve = false;
     bool closingIn = false;
+    bool noPushback = false;
     bool hint = false;
     std::string emitInput;
     Platform::HeadlessOptions options;
@@ -143,6 +146,10 @@ bool ParseInsets(const std::string& text, Platform::ScreenInsets& out) {
         }
         if (flag == "--closing-in") {
             args.closingIn = true;
+            continue;
+        }
+        if (flag == "--no-pushback") {
+            args.noPushback = true;
             continue;
         }
         if (flag == "--hint") {
@@ -360,6 +367,8 @@ int Solve(Platform::Engine& engine, const Args& args) {
     if (args.closingIn && game->level()) {
         limits.rule =
             Plenara::LevelSolver::NeverFartherFrom(Plenara::LevelGeometry::NodePosition(game->level()->goal.face));
+    } else if (args.noPushback) {
+        limits.rule = Plenara::LevelSolver::NoBoxPushedBack();
     }
     const Plenara::SolveResult result = Plenara::LevelSolver(*game).Solve(limits);
     nlohmann::json swipes = nlohmann::json::array();

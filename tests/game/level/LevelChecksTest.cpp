@@ -1,8 +1,9 @@
 // Every level of the build keeps its promises: it loads cleanly, it can be
 // passed, its par is the solver's shortest way, it fits a portrait phone screen
 // at its camera distance, no two things share a cell, and a level that says it
-// needs a box or a flip cannot be passed without one, and one that needs a
-// detour cannot be passed by always closing in on the diamond. One test per level, so
+// needs a box or a flip cannot be passed without one, one that needs a detour
+// cannot be passed by always closing in on the diamond, and one that needs a
+// push back cannot be passed without pushing a box back the way it came. One test per level, so
 // the levels are checked side by side; the list comes from the build itself.
 
 #include "game/GameComponents.h"
@@ -209,6 +210,12 @@ TEST_P(LevelCheck, ParIsTheShortestWayAndNeedsHold) {
                                     << " swipes";
         EXPECT_TRUE(direct.solved || direct.exhausted) << "the search closing in gave up";
     }
+    if (level.needsPushback) {
+        const SolveResult onward = SolveDescription(level, true, LevelSolver::NoBoxPushedBack());
+        EXPECT_FALSE(onward.solved) << "'needs pushback', yet with no box pushed back it takes " << onward.swipes.size()
+                                    << " swipes";
+        EXPECT_TRUE(onward.solved || onward.exhausted) << "the search with no box pushed back gave up";
+    }
 }
 
 std::string LevelName(const ::testing::TestParamInfo<BuildLevel>& info) {
@@ -296,6 +303,39 @@ TEST(LevelCheckFaults, ADetourIsNeededOnlyWhereTheWayFirstLeadsAway) {
             EXPECT_EQ(closingIn.swipes.size(), c.par) << c.text;
         } else {
             EXPECT_TRUE(closingIn.exhausted) << c.text;
+        }
+    }
+}
+
+TEST(LevelCheckFaults, APushBackIsNeededOnlyWhereTheBoxMustComeBack) {
+    // The box fills the hole only when pushed from beyond it: from the start
+    // between them it has to go on past the loop first and come back, from the
+    // corridor's far end it goes straight in.
+    struct Case {
+        Cell start;
+        Cell facing;
+        std::size_t par;
+        bool onwardPasses;
+    };
+    const Case cases[] = {
+        {{2, 0, 0}, {1, 0, 0}, 12, false},
+        {{6, 0, 0}, {-1, 0, 0}, 6, true},
+    };
+    for (const Case& c : cases) {
+        LevelDescription level;
+        ASSERT_EQ(LevelFile::Load(TestSupport::FixtureLevel("box-push-back.level"), level), "");
+        level.start.face.cell = c.start;
+        level.startFacing = c.facing;
+        const std::string at = "from " + CellText(c.start);
+        const SolveResult free = SolveDescription(level);
+        ASSERT_TRUE(free.solved) << at;
+        EXPECT_EQ(free.swipes.size(), c.par) << at;
+        const SolveResult onward = SolveDescription(level, true, LevelSolver::NoBoxPushedBack());
+        EXPECT_EQ(onward.solved, c.onwardPasses) << at;
+        if (c.onwardPasses) {
+            EXPECT_EQ(onward.swipes.size(), c.par) << at;
+        } else {
+            EXPECT_TRUE(onward.exhausted) << at;
         }
     }
 }

@@ -76,8 +76,8 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         {ok + "par 0\n", "t.level:6: par '0' is not a swipe count (1 or more)"},
         {ok + "par three\n", "t.level:6: par 'three' is not a swipe count (1 or more)"},
         {ok + "par 3\npar 4\n", "t.level:7: par given twice (first on line 6)"},
-        {ok + "needs boxes\n", "t.level:6: unknown need 'boxes' (use box, flip or detour)"},
-        {ok + "needs\n", "t.level:6: expected 'needs WHAT' (use box, flip or detour)"},
+        {ok + "needs boxes\n", "t.level:6: unknown need 'boxes' (use box, flip, detour or pushback)"},
+        {ok + "needs\n", "t.level:6: expected 'needs WHAT' (use box, flip, detour or pushback)"},
     };
     for (const Case& c : cases) {
         LevelDescription level;
@@ -87,13 +87,14 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
     LevelDescription level;
     EXPECT_EQ(LevelFile::Parse(ok + "// a comment\n\nedge 2 0 1 +y +x drop  // trailing\n", "t.level", level), "");
     EXPECT_EQ(level.par, 0);
-    EXPECT_FALSE(level.needsBox || level.needsFlip || level.needsDetour);
+    EXPECT_FALSE(level.needsBox || level.needsFlip || level.needsDetour || level.needsPushback);
     LevelDescription described;
-    ASSERT_EQ(LevelFile::Parse(ok + "par 3\nneeds flip\nneeds detour\n", "t.level", described), "");
+    ASSERT_EQ(LevelFile::Parse(ok + "par 3\nneeds flip\nneeds detour\nneeds pushback\n", "t.level", described), "");
     EXPECT_EQ(described.par, 3);
     EXPECT_EQ(described.parLine, 6);
     EXPECT_TRUE(described.needsFlip);
     EXPECT_TRUE(described.needsDetour);
+    EXPECT_TRUE(described.needsPushback);
     EXPECT_FALSE(described.needsBox);
 }
 
