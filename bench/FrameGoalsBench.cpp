@@ -4,7 +4,10 @@
 // triangles drawn in one call with nothing else, at the window's size and
 // multisampling; and the game logic of that level's frame. Counters are per
 // frame: clear_ms, oneDraw_ms, level_ms, level_per_clear, level_per_oneDraw,
-// logic_us.
+// logic_us; and the processor time the whole process spent on the clear and
+// on the one-draw floor and on the level frame, over all of the software renderer's threads
+// (clear_cpu_ms, oneDraw_cpu_ms, level_cpu_ms, level_cpu_per_clear), which a busy machine
+// disturbs far less than it does the time on the clock.
 
 #ifdef PLENARA_HAVE_FRAME_CAPTURE
 
@@ -19,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +36,7 @@ constexpr float STEP = 1.0f / 60.0f;
 constexpr int WARM_UP_FRAMES = 240;  // past the opening camera drop
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double ProcessorSeconds(std::clock_t from) { return static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC; }
 
 // The level's blocks alone: its camera and its merged block mesh, one draw.
 void CopyBlocksAndCamera(Platform::Engine& from, Platform::Engine& to) {
@@ -77,24 +82,30 @@ void BM_FrameGoals(benchmark::State& state) {
     capture->Render(level);  // the static batches are merged once, before timing
     capture->Render(floor);
 
-    double clear = 0.0, oneDraw = 0.0, frame = 0.0, logic = 0.0;
+    double clear = 0.0, oneDraw = 0.0, frame = 0.0, logic = 0.0, clearCpu = 0.0, oneDrawCpu = 0.0, frameCpu = 0.0;
     for (auto _ : state) {
+        std::clock_t cpu = std::clock();
         Clock::time_point t = Clock::now();
         capture->RenderClearOnly({0.1f, 0.12f, 0.2f, 1.0f});
         capture->Finish();
         clear += Seconds(t);
+        clearCpu += ProcessorSeconds(cpu);
 
+        cpu = std::clock();
         t = Clock::now();
         capture->Render(floor);
         capture->Finish();
         oneDraw += Seconds(t);
+        oneDrawCpu += ProcessorSeconds(cpu);
 
+        cpu = std::clock();
         t = Clock::now();
         level.Frame(STEP);
         logic += Seconds(t);
         capture->Render(level);
         capture->Finish();
         const double levelFrame = Seconds(t);
+        frameCpu += ProcessorSeconds(cpu);
         frame += levelFrame;
         state.SetIterationTime(levelFrame);
     }
@@ -104,8 +115,14 @@ void BM_FrameGoals(benchmark::State& state) {
     state.counters["level_ms"] = frame / n * 1e3;
     state.counters["level_per_clear"] = frame / clear;
     state.counters["level_per_oneDraw"] = frame / oneDraw;
+    state.counters["clear_cpu_ms"] = clearCpu / n * 1e3;
+    state.counters["oneDraw_cpu_ms"] = oneDrawCpu / n * 1e3;
+    state.counters["level_cpu_ms"] = frameCpu / n * 1e3;
+    state.counters["level_cpu_per_clear"] = frameCpu / clearCpu;
     state.counters["logic_us"] = logic / n * 1e6;
     state.counters["triangles"] = static_cast<double>(capture->renderer().stats().triangles);
+    state.counters["draws"] = capture->renderer().stats().drawCalls;
+    state.counters["culled"] = capture->renderer().stats().culled;
     std::filesystem::remove(file);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/StaticBatcher.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/MeshChunks.h"
 
 namespace Platform {
 
@@ -26,7 +27,7 @@ void StaticBatcher::Rebuild(const std::vector<MeshRenderer*>& renderers) {
             if (b.material == r->sharedMaterial()) batch = &b;
         }
         if (!batch) {
-            batches_.push_back({r->sharedMaterial(), std::make_shared<Mesh>(), 0});
+            batches_.push_back({r->sharedMaterial(), std::make_shared<Mesh>(), 0, {}});
             batch = &batches_.back();
         }
         Mesh& merged = *batch->mesh;
@@ -43,7 +44,10 @@ void StaticBatcher::Rebuild(const std::vector<MeshRenderer*>& renderers) {
         for (std::uint32_t index : source.indices) merged.indices.push_back(offset + index);
         ++batch->renderers;
     }
-    for (Batch& b : batches_) b.mesh->MarkChanged();
+    for (Batch& b : batches_) {
+        b.chunks = MeshChunks::Cut(*b.mesh);
+        b.mesh->MarkChanged();
+    }
     ++rebuilds_;
 }
 

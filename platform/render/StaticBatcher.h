@@ -5,8 +5,13 @@
 // renderers or one of them changes (moved, mesh edited or swapped, material
 // swapped, shown or hidden); material property changes need no merge since
 // a batch draws with the material itself.
+//
+// Each merged mesh is cut into chunks (MeshChunks), each with its bounds, so
+// the renderer draws only the chunks in view, nearest first. The chunks are
+// runs of the one mesh's index list, drawn from one vertex buffer.
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshChunks.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <cstdint>
@@ -17,10 +22,12 @@ namespace Platform {
 
 class StaticBatcher {
 public:
+    using Chunk = MeshChunk;
     struct Batch {
         std::shared_ptr<Material> material;
         std::shared_ptr<Mesh> mesh;
         int renderers = 0;
+        std::vector<Chunk> chunks;  // together they cover every triangle once
     };
 
     // Brings the batches up to date with these renderers (visible, static,

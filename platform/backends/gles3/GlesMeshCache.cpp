@@ -60,6 +60,7 @@ void MeshCache::Upload(GpuMesh& gpu, const Mesh& mesh) {
     gl_.EnableVertexAttribArray(UV);
     gl_.VertexAttribPointer(UV, 2, GL_FLOAT, GL_FALSE, stride, Offset(10));
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gpu.bounds = mesh.bounds();
     gpu.version = mesh.version();
     ++uploads_;
 }

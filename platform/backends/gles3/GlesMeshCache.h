@@ -16,6 +16,7 @@ struct GpuMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    Bounds bounds;  // of the mesh's own vertices, as uploaded
     std::uint64_t version = 0;
     std::int64_t lastUsedFrame = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -21,6 +22,7 @@ struct GlesRenderer::FrameContext {
     int height = 1;
     bool hasCamera = false;
     glm::mat4 viewProjection{1.0f};
+    Frustum frustum;
     Vector3 cameraPosition{0.0f};
     Vector3 cameraForward = Math::Forward;
     Vector3 cameraRight = Math::Right;
@@ -58,6 +60,27 @@ struct ShapeItem {
     int queue = 0;
     int order = 0;
 };
+
+constexpr float SQRT2 = 1.41421356f;
+
+// How far a sprite's card reaches from its middle, however it is turned.
+float SpriteRadius(const SpriteRenderer& s) {
+    const Vector3 scale = s.transform().lossyScale();
+    return 0.5f * glm::length(s.size * Vector2(std::fabs(scale.x), std::fabs(scale.y)));
+}
+
+// The box around a line's points, grown by its widest half width.
+Bounds LineBounds(const LineRenderer& l) {
+    const std::vector<Vector3> points = l.WorldPositions();
+    Bounds b{points.front(), points.front()};
+    for (const Vector3& p : points) {
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    }
+    // The width changes straight from start to end, so one of them is the widest.
+    const Vector3 margin(0.5f * std::max(std::fabs(l.startWidth), std::fabs(l.endWidth)));
+    return {b.min - margin, b.max + margin};
+}
 
 BlendMode BlendOf(const Material* material, BlendMode fallback) {
     return material ? (material->blend() == BlendMode::Opaque ? fallback : material->blend()) : fallback;
@@ -202,6 +225,7 @@ void GlesRenderer::Render(Engine& engine, int width, int height, GLuint framebuf
         const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
                                                            camera->nearClipPlane, camera->farClipPlane);
         frame.viewProjection = projection * camera->ViewMatrix();
+        frame.frustum = Frustum::FromViewProjection(frame.viewProjection);
         frame.cameraPosition = t.position();
         frame.cameraForward = t.forward();
         frame.cameraRight = t.right();
@@ -267,17 +291,50 @@ void GlesRenderer::DrawSky(const FrameContext& frame) {
     ++stats_.drawCalls;
 }
 
-void GlesRenderer::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4& model,
-                            const FrameContext& frame) {
+bool GlesRenderer::Seen(const Bounds& world, const Material& material, const FrameContext& frame) {
+    const bool seen = frame.frustum.Sees(world) && DistanceTo(world, frame.cameraPosition) <= SkyDistance(material);
+    if (!seen) ++stats_.culled;
+    return seen;
+}
+
+bool GlesRenderer::Prepare(const Material& material, const Matrix4x4& model, const FrameContext& frame) {
     const Program* program = Use(material.shader(), frame);
-    if (!program) return;
+    if (!program) return false;
     program->ApplyMaterial(material);
     program->Set("u_model", model);
     SetCull(material);
+    return true;
+}
+
+void GlesRenderer::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4& model,
+                            const FrameContext& frame) {
+    // Used even when out of view, so its GPU copy is kept for when it comes back.
     const GpuMesh& gpu = meshes_.Use(mesh, frame_);
+    if (!Seen(TransformedBounds(gpu.bounds, model), material, frame) || !Prepare(material, model, frame)) return;
+    gl_.BindVertexArray(gpu.vao);
     gl_.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += gpu.indexCount / 3;
+}
+
+void GlesRenderer::DrawStaticBatch(const StaticBatcher::Batch& batch, const FrameContext& frame) {
+    const GpuMesh& gpu = meshes_.Use(*batch.mesh, frame_);
+    ++stats_.staticBatches;
+    chunks_.clear();
+    for (const StaticBatcher::Chunk& chunk : batch.chunks) {
+        if (Seen(chunk.bounds, *batch.material, frame))
+            chunks_.emplace_back(DistanceTo(chunk.bounds, frame.cameraPosition), &chunk);
+    }
+    if (chunks_.empty() || !Prepare(*batch.material, Matrix4x4(1.0f), frame)) return;
+    // Nearest first, so the depth test turns away the hidden pixels of the chunks behind.
+    std::sort(chunks_.begin(), chunks_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    gl_.BindVertexArray(gpu.vao);
+    for (const auto& [distance, chunk] : chunks_) {
+        gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(chunk->indexCount), GL_UNSIGNED_INT,
+                         ByteOffset(chunk->firstIndex * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += chunk->indexCount / 3;
+    }
 }
 
 void GlesRenderer::DrawOpaqueMeshes(const FrameContext& frame) {
@@ -303,10 +360,7 @@ void GlesRenderer::DrawOpaqueMeshes(const FrameContext& frame) {
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
     ApplyBlend(BlendMode::Opaque, true);
-    for (const StaticBatcher::Batch& batch : statics_.batches()) {
-        DrawMesh(*batch.mesh, *batch.material, Matrix4x4(1.0f), frame);
-        ++stats_.staticBatches;
-    }
+    for (const StaticBatcher::Batch& batch : statics_.batches()) DrawStaticBatch(batch, frame);
     std::sort(opaque.begin(), opaque.end(), [](const MeshRenderer* a, const MeshRenderer* b) {
         return std::make_tuple(a->sharedMaterial()->shader(), a->sharedMaterial().get()) <
                std::make_tuple(b->sharedMaterial()->shader(), b->sharedMaterial().get());
@@ -339,12 +393,19 @@ void GlesRenderer::DrawShapes(const FrameContext& frame) {
         const Material* m = r->sharedMaterial().get();
         items.push_back({kind, r, m, depthOf(r->transform().position()), m ? m->renderQueue() : 0, r->sortingOrder});
     };
-    for (SpriteRenderer* s : scene_.sprites) add(ShapeItem::Kind::Sprite, s);
+    auto seen = [&](bool inView) {
+        if (!inView) ++stats_.culled;
+        return inView;
+    };
+    for (SpriteRenderer* s : scene_.sprites) {
+        if (seen(frame.frustum.SeesSphere(s->transform().position(), SpriteRadius(*s))))
+            add(ShapeItem::Kind::Sprite, s);
+    }
     for (ParticleSystem* p : scene_.particles) {
         if (p->particleCount() > 0) add(ShapeItem::Kind::Particles, p);
     }
     for (LineRenderer* l : scene_.lines) {
-        if (l->positionCount() > 1) add(ShapeItem::Kind::Line, l);
+        if (l->positionCount() > 1 && seen(frame.frustum.Sees(LineBounds(*l)))) add(ShapeItem::Kind::Line, l);
     }
     if (items.empty()) return;
     std::stable_sort(items.begin(), items.end(), [](const ShapeItem& a, const ShapeItem& b) {
@@ -375,8 +436,11 @@ void GlesRenderer::DrawShapes(const FrameContext& frame) {
             if (!item.material) blend = BlendMode::Additive;
             for (const Particle& particle : p.particles()) {
                 const float half = 0.5f * p.SizeOf(particle);
-                geometry.AddCard(p.WorldPosition(particle), frame.cameraRight, frame.cameraUp, Vector2(half),
-                                 tint * p.ColorOf(particle), kind);
+                const Vector3 at = p.WorldPosition(particle);
+                // A card facing the camera reaches at most its half diagonal from its middle.
+                if (!seen(frame.frustum.SeesSphere(at, half * SQRT2))) continue;
+                geometry.AddCard(at, frame.cameraRight, frame.cameraUp, Vector2(half), tint * p.ColorOf(particle),
+                                 kind);
             }
         } else {
             const auto& l = *static_cast<LineRenderer*>(item.component);

@@ -1,9 +1,11 @@
 #pragma once
 // Draws the engine's scene with OpenGL ES 3.0 into the bound framebuffer:
-// the static level geometry merged by material, every other opaque mesh, the
-// sky gradient behind them, transparent meshes back to front, then particles,
+// the static level geometry merged by material (its chunks in view, nearest
+// first), every other opaque mesh, the sky gradient behind them, transparent meshes back to front, then particles,
 // sprites and lines as shapes, then the interface canvases on top (icons
 // and rectangles as shapes, letters from the font atlas).
+// Whatever lies wholly outside the camera's view, or so far away that it has
+// faded into the sky, is skipped.
 //
 // The GL context must be current when it is made, used and destroyed.
 
@@ -37,6 +39,7 @@ struct RenderStats {
     int staticRenderers = 0;
     int dynamicRenderers = 0;
     int shapeQuads = 0;
+    int culled = 0;  // meshes, chunks and shapes wholly out of view, or faded into the sky
     std::uint64_t staticRebuilds = 0;
     std::int64_t triangles = 0;
 };
@@ -76,7 +79,10 @@ private:
     void SetCull(const Material& material);
 
     void DrawSky(const FrameContext& frame);
+    bool Prepare(const Material& material, const Matrix4x4& model, const FrameContext& frame);
+    bool Seen(const Bounds& world, const Material& material, const FrameContext& frame);
     void DrawMesh(const Mesh& mesh, const Material& material, const Matrix4x4& model, const FrameContext& frame);
+    void DrawStaticBatch(const StaticBatcher::Batch& batch, const FrameContext& frame);
     void CollectRenderers(Engine& engine);
     void DrawOpaqueMeshes(const FrameContext& frame);
     void DrawTransparentMeshes(const FrameContext& frame);
@@ -109,8 +115,9 @@ private:
         std::vector<ParticleSystem*> particles;
         std::vector<LineRenderer*> lines;
     };
-    SceneRenderers scene_;                                      // this frame's
-    std::vector<std::pair<float, MeshRenderer*>> transparent_;  // this frame's, far first once sorted
+    SceneRenderers scene_;                                               // this frame's
+    std::vector<std::pair<float, MeshRenderer*>> transparent_;           // this frame's, far first once sorted
+    std::vector<std::pair<float, const StaticBatcher::Chunk*>> chunks_;  // this batch's in view, near first
 };
 
 }  // namespace Platform::Gles

@@ -1,6 +1,9 @@
 #include "platform/backends/gles3/GlesShaders.h"
 
+#include "platform/render/Material.h"
+
 #include <iterator>
+#include <limits>
 
 namespace Platform::Gles {
 
@@ -28,23 +31,28 @@ void main() {
 )";
 
 // The sky's three colours, shared by the sky and by everything that fades
-// into it with distance.
-#define PLENARA_SKY_GRADIENT                                                 \
-    "uniform vec4 u_sky1;\n"                                                 \
-    "uniform vec4 u_sky2;\n"                                                 \
-    "uniform vec4 u_sky3;\n"                                                 \
-    "uniform vec2 u_viewport;\n"                                             \
-    "vec3 skyAt(float y) {\n"                                                \
-    "    float t = clamp(y, 0.0, 1.0);\n"                                    \
-    "    vec3 low = mix(u_sky3.rgb, u_sky2.rgb, smoothstep(0.0, 0.5, t));\n" \
-    "    return mix(low, u_sky1.rgb, smoothstep(0.5, 1.0, t));\n"            \
+// into it with distance: eased from the bottom colour to the middle one over
+// the lower half, and from the middle one to the top over the upper half.
+// Each half eases on its own, so a pixel pays for one smoothstep, not two.
+#define PLENARA_SKY_GRADIENT                                            \
+    "uniform vec4 u_sky1;\n"                                            \
+    "uniform vec4 u_sky2;\n"                                            \
+    "uniform vec4 u_sky3;\n"                                            \
+    "uniform vec2 u_viewport;\n"                                        \
+    "vec3 skyAt(float y) {\n"                                           \
+    "    float t = clamp(y, 0.0, 1.0);\n"                               \
+    "    bool upper = t > 0.5;\n"                                       \
+    "    float h = clamp(upper ? t * 2.0 - 1.0 : t * 2.0, 0.0, 1.0);\n" \
+    "    vec3 from = upper ? u_sky2.rgb : u_sky3.rgb;\n"                \
+    "    vec3 to = upper ? u_sky1.rgb : u_sky2.rgb;\n"                  \
+    "    return mix(from, to, h * h * (3.0 - 2.0 * h));\n"              \
     "}\n"
 
 // Block faces are flat, so their tone is worked out per vertex. Their fade
 // into the sky with distance is not straight across a face that spans many
 // blocks, so it is worked out per pixel, from the offset to the camera (which
 // interpolates exactly) and the sky behind the pixel; near pixels, which do
-// not fade, skip it.
+// not fade, skip it on the squared distance, before any square root.
 constexpr std::string_view BLOCK_VERTEX = R"(#version 300 es
 uniform mat4 u_viewProjection;
 uniform mat4 u_model;
@@ -96,9 +104,10 @@ in vec3 v_fromCamera;
 out vec4 fragColor;
 void main() {
     vec3 color = v_color;
-    if (_DistanceFallofEnd > _DistanceFallofStart) {
-        float fade = smoothstep(_DistanceFallofStart, _DistanceFallofEnd, length(v_fromCamera));
-        if (fade > 0.0) color = mix(color, skyAt(gl_FragCoord.y / u_viewport.y), fade);
+    float squared = dot(v_fromCamera, v_fromCamera);
+    if (_DistanceFallofEnd > _DistanceFallofStart && squared > _DistanceFallofStart * _DistanceFallofStart) {
+        float fade = smoothstep(_DistanceFallofStart, _DistanceFallofEnd, sqrt(squared));
+        color = mix(color, skyAt(gl_FragCoord.y / u_viewport.y), fade);
     }
     fragColor = vec4(color, 1.0);
 }
@@ -251,6 +260,14 @@ const ShaderSource* FindShaderSource(std::string_view name) {
         if (s.name == name) return &s;
     }
     return nullptr;
+}
+
+float SkyDistance(const Material& material) {
+    // Only the block shader fades; past the fall-off's end it draws the sky's own colour.
+    const float start = material.GetFloat("_DistanceFallofStart");
+    const float end = material.GetFloat("_DistanceFallofEnd");
+    const bool fades = material.shader() == "Block" && material.blend() == BlendMode::Opaque && end > start;
+    return fades ? end : std::numeric_limits<float>::infinity();
 }
 
 const ShaderSource* AllShaderSources(std::size_t& count) {

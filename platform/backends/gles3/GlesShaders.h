@@ -9,6 +9,10 @@
 
 #include <string_view>
 
+namespace Platform {
+class Material;
+}
+
 namespace Platform::Gles {
 
 struct ShaderSource {
@@ -20,6 +24,11 @@ struct ShaderSource {
 // "Block", "Lit", "Unlit", "Sky", "Shape".
 const ShaderSource* FindShaderSource(std::string_view name);
 const ShaderSource* AllShaderSources(std::size_t& count);
+
+// How far from the camera this material's pixels have wholly faded into the
+// sky, so that what lies farther shows nothing but sky and need not be
+// drawn; infinity for materials that do not fade.
+float SkyDistance(const Material& material);
 
 // Attribute slots shared by every shader.
 enum Attribute : unsigned { POSITION = 0, NORMAL = 1, COLOR = 2, UV = 3, SHAPE = 4 };

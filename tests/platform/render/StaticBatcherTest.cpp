@@ -102,3 +102,26 @@ TEST_F(Statics, MergesAgainOnlyWhenAStaticRendererChanges) {
     }
     EXPECT_EQ(batcher.batches().size(), 2u);
 }
+
+TEST_F(Statics, EachBatchComesInChunksThatCoverItOnce) {
+    for (int x = 0; x < 12; ++x) {
+        for (int z = 0; z < 9; ++z) Add({2.0f * static_cast<float>(x), 0.0f, 2.0f * static_cast<float>(z)}, stone);
+    }
+    ASSERT_TRUE(batcher.Update(Visible()));
+    const StaticBatcher::Batch& batch = batcher.batches()[0];
+    EXPECT_GE(batch.chunks.size(), 20u) << "24 by 18 units cover at least 6 by 4 chunks";
+    std::uint32_t next = 0;
+    for (const StaticBatcher::Chunk& chunk : batch.chunks) {
+        EXPECT_EQ(chunk.firstIndex, next);
+        next = chunk.firstIndex + chunk.indexCount;
+    }
+    EXPECT_EQ(next, batch.mesh->indices.size());
+}
+
+TEST_F(Statics, ASmallStructureIsOneChunk) {
+    Add({1.0f, 1.0f, 1.0f}, stone);
+    Add({2.0f, 1.0f, 1.0f}, stone);
+    ASSERT_TRUE(batcher.Update(Visible()));
+    ASSERT_EQ(batcher.batches()[0].chunks.size(), 1u);
+    EXPECT_EQ(batcher.batches()[0].chunks[0].indexCount, batcher.batches()[0].mesh->indices.size());
+}
