@@ -99,16 +99,19 @@ long long DesktopLoop::Run(Engine& engine) {
         engine.Frame(delta);
         renderer.Render(engine, width, height, 0);
         window_->Swap();
-        if (++frames == 1) {
-            if (std::string err = renderer.CompileRemaining(); !err.empty()) engine.log().Error(err);
-            StartSound(engine, sound);
-        }
+        ++frames;
 
         if (engine.application().quitRequested) running = false;
         if (options_.frames > 0 && frames >= options_.frames) running = false;
         if (options_.quitAfterSeconds > 0.0 &&
             Seconds(SDL_GetPerformanceCounter() - start) >= options_.quitAfterSeconds) {
             running = false;
+        }
+        // A window that closes after its first frame has no use for the other
+        // shaders or a sound device.
+        if (frames == 1 && running) {
+            if (std::string err = renderer.CompileRemaining(); !err.empty()) engine.log().Error(err);
+            StartSound(engine, sound);
         }
         // Without vsync, or when the game asks for a rate of its own, sleep out the rest of the frame.
         const int rate = engine.application().targetFrameRate > 0 ? engine.application().targetFrameRate
