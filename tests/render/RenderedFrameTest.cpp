@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "support/BigLevel.h"
 #include "support/LevelFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,8 @@ TEST_F(RenderedFrame, InterfaceTextIsCrispOverTheScene) {
 }
 
 TEST(RenderedLevel, FifteenHundredBlocksAreAHandfulOfDrawsMergedOnce) {
-    const std::string path = (std::filesystem::temp_directory_path() / "plenara-1500.level").string();
+    const TestSupport::TempFolder dir;
+    const std::string path = (dir / "1500.level").string();
     std::ofstream(path) << TestSupport::BigLevelText(1500);
     LevelScene scene{path, 1};
     ASSERT_EQ(scene.error, "");

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "support/LevelFixture.h"
 #include "support/SimProcess.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,8 @@ TEST(Runner, ANotchedPhoneScreenPutsTheButtonsInsideItsSafeArea) {
     EXPECT_GE(rect.size().y, 44.0f * 3.0f);
     const Platform::Vector2 at = rect.center();
 
-    const std::string script = (std::filesystem::temp_directory_path() / "plenara-notch.input").string();
+    const TestSupport::TempFolder dir;
+    const std::string script = (dir / "notch.input").string();
     std::ofstream(script) << "@200 key right\n@260 tap 3 " << at.x << " " << at.y << "\n";
     const Result r = Sim("--scene 6 --frames 320 --screen 1170x2532 --device-scale 3 --safe-area 0,141,0,102 --input " +
                          script + " --only Character");

@@ -2,6 +2,7 @@
 // line it says when it cannot.
 
 #include "support/SimProcess.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@ constexpr int EXIT_NO_RENDERER = 3;
 
 using Result = TestSupport::SimResult;
 using TestSupport::Sim;
-
-std::string Temp(const std::string& name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 }  // namespace
 
@@ -45,10 +44,9 @@ TEST(RunnerShot, BadShotArgumentsExitTwoNamingTheFault) {
 }
 
 TEST(RunnerShot, WritesThePicturesAskedForAtTheScreenSize) {
-    const std::string first = Temp("plenara-shot-a.png");
-    const std::string second = Temp("plenara-shot-b.png");
-    std::filesystem::remove(first);
-    std::filesystem::remove(second);
+    const TestSupport::TempFolder dir;
+    const std::string first = (dir / "a.png").string();
+    const std::string second = (dir / "b.png").string();
     const Result r = Sim("--scene 1 --frames 12 --screen 90x160 --shot 3:" + first + " --shot 12:" + second);
     if (r.status == EXIT_NO_RENDERER) GTEST_SKIP() << r.out;
     ASSERT_EQ(r.status, 0) << r.out;
@@ -59,7 +57,6 @@ TEST(RunnerShot, WritesThePicturesAskedForAtTheScreenSize) {
         ASSERT_EQ(Platform::Gles::ReadPng(path, image), "") << path;
         EXPECT_EQ(image.width, 90);
         EXPECT_EQ(image.height, 160);
-        std::filesystem::remove(path);
     }
 #endif
 }
@@ -73,7 +70,8 @@ TEST(RunnerShot, AShotThatCannotBeWrittenFailsTheRun) {
 
 TEST(RunnerShot, WithoutShotsTheRunnerNeverTouchesGL) {
     // No display, no EGL device: a plain run still works and says nothing about GL.
-    const Result r = Sim("--scene 1 --frames 3 --out " + Temp("plenara-trace.json"));
+    const TestSupport::TempFolder dir;
+    const Result r = Sim("--scene 1 --frames 3 --out " + (dir / "trace.json").string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "");
 }

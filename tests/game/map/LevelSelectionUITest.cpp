@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/MapFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(LevelSelectionUITest, LinksOpenTheAddressesOfTheSettingsFileThroughThePlatf
 }
 
 TEST(LevelSelectionUITest, AddressesThatAreNoWebPagesAreNotOpened) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plenara-links-test";
+    const TestSupport::TempFolder dir;
     std::filesystem::create_directories(dir / "config");
     struct Case {
         const char* file;
@@ -87,11 +88,10 @@ TEST(LevelSelectionUITest, AddressesThatAreNoWebPagesAreNotOpened) {
     for (const Case& c : cases) {
         std::ofstream(dir / "config" / "links.json") << c.file;
         Platform::Engine engine;
-        engine.SetContentDir(dir);
+        engine.SetContentDir(dir.path());
         EXPECT_EQ(LevelSelectionUI::LinkFor(engine, UIAction::Facebook).empty(), !c.opens) << c.file;
         EXPECT_EQ(LevelSelectionUI::LinkFor(engine, UIAction::Twitter).empty(), !c.opens) << c.file;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

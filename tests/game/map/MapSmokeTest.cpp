@@ -4,6 +4,7 @@
 // level 2 starts it.
 
 #include "support/SimProcess.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -54,8 +55,7 @@ int SecondMapStart(const json& trace) {
 TEST(MapSmokeTest, FreshProfileIntroLevelOneBackOnTheMapAndLevelTwo) {
     const json solution = RunSim("--scene 1 --solve");
     ASSERT_TRUE(solution.value("solved", false));
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plenara-map-smoke";
-    std::filesystem::create_directories(dir);
+    const TestSupport::TempFolder dir;
     const std::string script = SwipeScript(solution["swipes"], INTRO_FRAMES + LEVEL_SETTLES);
     const int afterSwipes =
         INTRO_FRAMES + LEVEL_SETTLES + FRAMES_PER_SWIPE * static_cast<int>(solution["swipes"].size());
@@ -72,7 +72,6 @@ TEST(MapSmokeTest, FreshProfileIntroLevelOneBackOnTheMapAndLevelTwo) {
     const json loop =
         RunSim("--scene 0 --frames " + std::to_string(tapFrame + 200) + " --input " + (dir / "loop.input").string() +
                " --trace-frame " + std::to_string(tapFrame - 1) + " --only \"Level - index 2\" --only LevelSelection");
-    std::filesystem::remove_all(dir);
 
     ASSERT_EQ(loop["frames"].size(), 1u);
     const json& onMap = loop["frames"][0];
