@@ -187,6 +187,28 @@ TEST(HalfStepWalk, EveryKindEndsOnItsStepsNode) {
     }
 }
 
+// Steps stand any way up: on a wall the same flight runs along the wall,
+// each tread half a block further into it.
+TEST(HalfStepWalk, AStepOnAWallCarriesTheCreatureStandingSideways) {
+    Built level(
+        "layer 0\n#\nstart 0 0 0 +x +y\ngoal 0 0 0 -y\nstep 1 2 0 +x\nstep 0 3 0 +x\n"
+        "stepedge 1 2 0 +y stairsFromCenter\n");
+    LevelScene& scene = *level.scene;
+    Game* game = Game::Instance(scene.engine);
+    ASSERT_NE(game, nullptr);
+    ASSERT_GE(scene.Enter(), 0);
+    for (int i = 0; i < 2; ++i) {
+        game->InputMove(Swipe::topLeft);
+        ASSERT_GE(game->Settle(), 0);
+    }
+    const Character& creature = *game->character();
+    EXPECT_TRUE(Platform::Math::Approximately(creature.transform().position(), {0.0f, 1.5f, 0.0f}, 1e-4f));
+    EXPECT_TRUE(Platform::Math::Approximately(creature.transform().up(), {1, 0, 0}, 1e-5f));
+    Platform::GameObject* landing = scene.engine.Find("Level/Step 0 3 0/CenterPoint +x");
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(creature.GetCenterPoint(creature.transform().position()), landing->GetComponent<CenterPoint>());
+}
+
 struct Walk {
     explicit Walk(const std::string& file) : scene(FixtureLevel(file)) {
         EXPECT_EQ(scene.error, "");
