@@ -10,6 +10,8 @@ class ParticleSystem;
 
 namespace Plenara {
 
+class Character;
+
 class Goal : public ExtendedComponent {
 public:
     static constexpr float SPIN_DEGREES_PER_SECOND = 45.0f;
@@ -25,6 +27,14 @@ protected:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Platform::BoxCollider& other) override;
+
+private:
+    // Passes the level when `character` stands the goal's way up.
+    void TryReach(const Character& character);
+    const Character* CreatureInTrigger();
+
+    // The creature entered the trigger the wrong way up and may not have left.
+    bool creatureInside_ = false;
 };
 
 }  // namespace Plenara

@@ -159,6 +159,18 @@ TEST(Goal, PassesOnlyWhenTheCreatureStandsTheGoalsWayUp) {
     EXPECT_EQ(goal->particlePlays, 1);
 }
 
+TEST(Goal, PassesWhenTheCreatureTurnsOntoItFromInsideItsTrigger) {
+    // On the wall beside a goal in a corner the creature already touches the
+    // goal's trigger, the wrong way up: that is not the goal, however long it stays.
+    Level level("goal-corner.level");
+    level.scene.Frames(30);
+    EXPECT_EQ(level.game->state(), GameState::InProgress);
+    // The step down the corner onto the goal never leaves the trigger.
+    level.Step(Swipe::topLeft);
+    EXPECT_EQ(level.position(), Vector3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(level.game->state(), GameState::LevelCompleted);
+}
+
 TEST(Undo, AStepAnimatesBackAndTheBottomOfTheStacksHolds) {
     Level level("walk.level");
     const Vector3 start = level.position();
