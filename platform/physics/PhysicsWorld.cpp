@@ -67,7 +67,7 @@ RayLine MakeRayLine(const Vector3& origin, const Vector3& direction) {
     return !outside && tMin <= tMax;
 }
 
-bool ReachesBounds(const RayLine& line, const Bounds3& bounds, float limit) {
+[[gnu::always_inline]] inline bool ReachesBounds(const RayLine& line, const Bounds3& bounds, float limit) {
     float tMin = 0.0f;
     float tMax = limit;
     return ClipToBounds(line, bounds, tMin, tMax);
@@ -364,12 +364,13 @@ void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, RayProgress& progress) con
     }
 
     Crossing crossing{-1, -1};
-    for (float enter = tStart;;) {
+    for (Vector3 enter = start;;) {
         const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
         const float exit = tNext[axis];
         const bool leaves = exit < tEnd;
         crossing.exitAxis = leaves ? axis : -1;
-        TestRayAround(cell, step, crossing, ray, {enter, leaves ? exit : tEnd, margin}, progress);
+        const Vector3 leave = leaves ? ray.line.origin + ray.line.direction * exit : end;
+        TestRayAround(cell, step, crossing, {enter, leave, margin}, ray, progress);
         if (!leaves) return;
         // Colliders of the next cell reach back over its face by up to the margin.
         const float nextReach = exit - margin * std::fabs(ray.line.inverse[axis]);
@@ -378,14 +379,14 @@ void PhysicsWorld::WalkRayThroughGrid(const Ray& ray, RayProgress& progress) con
         if (cell[axis] < lo[axis] || cell[axis] > hi[axis]) return;
         tNext[axis] = CellExit(ray.line, axis, cell[axis], step[axis], grid);
         crossing.entryAxis = axis;
-        enter = exit;
+        enter = leave;
     }
 }
 
-void PhysicsWorld::TestRayAround(const int (&cell)[3], const int (&step)[3], const Crossing& crossing, const Ray& ray,
-                                 const Stretch& stretch, RayProgress& progress) const {
-    const Vector3 a = ray.line.origin + ray.line.direction * stretch.from;
-    const Vector3 b = ray.line.origin + ray.line.direction * stretch.to;
+void PhysicsWorld::TestRayAround(const int (&cell)[3], const int (&step)[3], const Crossing& crossing,
+                                 const Stretch& stretch, const Ray& ray, RayProgress& progress) const {
+    const Vector3& a = stretch.from;
+    const Vector3& b = stretch.to;
     const float margin = stretch.margin;
     const CellRange& occupied = grid.Occupied();
     const int lo[3] = {occupied.min.x, occupied.min.y, occupied.min.z};

@@ -173,14 +173,14 @@ private:
     // The part of the ray inside one cell, and how near it must pass another
     // cell's face to look into that cell too.
     struct Stretch {
-        float from;
-        float to;
+        Vector3 from;
+        Vector3 to;
         float margin;
     };
     // The colliders of a cell the walk is in, and of the neighbours the stretch of
     // the ray passes within the margin of, other than the walk's previous and next cells.
-    void TestRayAround(const int (&cell)[3], const int (&step)[3], const Crossing& crossing, const Ray& ray,
-                       const Stretch& stretch, RayProgress& progress) const;
+    void TestRayAround(const int (&cell)[3], const int (&step)[3], const Crossing& crossing, const Stretch& stretch,
+                       const Ray& ray, RayProgress& progress) const;
     void WalkRayThroughGrid(const Ray& ray, RayProgress& progress) const;
     bool PickNearest(const Ray& ray, ShapeHit& hit) const;
     template <typename Exact>
