@@ -2,7 +2,8 @@
 // iterations, so the ratios hold on a shared, noisy machine: the largest
 // level (1,500 blocks) against a clear alone and against its own merged
 // triangles drawn in one call with nothing else, at the window's size and
-// multisampling; and the game logic of that level's frame. Counters are per
+// multisampling, and the same for the largest shipped level; and the game
+// logic of that level's frame. Counters are per
 // frame: clear_ms, oneDraw_ms, level_ms, level_per_clear, level_per_oneDraw,
 // logic_us; and the processor time the whole process spent on the clear and
 // on the one-draw floor and on the level frame, over all of the software renderer's threads
@@ -56,11 +57,21 @@ void CopyBlocksAndCamera(Platform::Engine& from, Platform::Engine& to) {
     drawn->SetStatic(true);
 }
 
+// Level 0 is the made-up 1,500-block level; any other number is that shipped level.
+std::filesystem::path LevelFile(int number) {
+    if (number > 0) {
+        const std::string name = (number < 10 ? "0" : "") + std::to_string(number) + ".level";
+        return std::filesystem::path(PLENARA_CONTENT_DIR) / "levels" / name;
+    }
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "plenara-goals-1500.level";
+    std::ofstream(file) << TestSupport::BigLevelText(1500);
+    return file;
+}
+
 void BM_FrameGoals(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "plenara-goals-1500.level";
-    std::ofstream(file) << TestSupport::BigLevelText(1500);
+    const std::filesystem::path file = LevelFile(static_cast<int>(state.range(3)));
     Platform::Engine level;
     Plenara::RegisterGameComponents(level);
     level.scenes().SetBuildScenes({{"Map", file}, {"Big", file}});
@@ -123,14 +134,15 @@ void BM_FrameGoals(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(capture->renderer().stats().triangles);
     state.counters["draws"] = capture->renderer().stats().drawCalls;
     state.counters["culled"] = capture->renderer().stats().culled;
-    std::filesystem::remove(file);
+    if (state.range(3) == 0) std::filesystem::remove(file);
 }
 
 }  // namespace
 
 BENCHMARK(BM_FrameGoals)
-    ->ArgNames({"w", "h", "samples"})
-    ->Args({540, 960, 4})
+    ->ArgNames({"w", "h", "samples", "level"})
+    ->Args({540, 960, 4, 0})
+    ->Args({540, 960, 4, 27})  // the largest shipped level: a 6 by 6 ice field
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -118,6 +118,10 @@ void OrderVerticesByUse(Mesh& mesh) {
 glm::ivec3 MeshChunks::ChunkAt(const Vector3& point) { return glm::ivec3(glm::floor((point - BORDER) / SIZE)); }
 
 std::vector<MeshChunk> MeshChunks::Cut(Mesh& mesh) {
+    if (mesh.indices.empty()) return {};
+    const Bounds all = mesh.bounds();
+    if (glm::all(glm::lessThanEqual(all.size(), Vector3(WHOLE_UP_TO))))
+        return {{0, static_cast<std::uint32_t>(mesh.indices.size()), all}};
     auto vertex = [&mesh](const Corner& c) {
         if (c.source != ~0u) return c.source;
         mesh.positions.push_back(c.position);

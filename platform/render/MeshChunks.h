@@ -6,6 +6,11 @@
 // lie in one run of the index list, with the chunk's bounds. The borders run
 // along the cell borders of a grid of unit blocks centred on whole numbers,
 // where block faces meet, so they seldom cut a small face.
+//
+// Every chunk costs a draw, and the software renderer pays for pixels far
+// more than for triangles out of view, so chunks are large and a mesh no
+// wider than WHOLE_UP_TO on every axis (every level of the game so far)
+// stays one chunk, uncut.
 
 #include "platform/render/Mesh.h"
 
@@ -22,7 +27,8 @@ struct MeshChunk {
 
 class MeshChunks {
 public:
-    static constexpr float SIZE = 4.0f;
+    static constexpr float SIZE = 8.0f;
+    static constexpr float WHOLE_UP_TO = 2.0f * SIZE;
     static constexpr float BORDER = 0.5f;  // chunk borders lie at BORDER + k * SIZE on each axis
 
     // Rewrites `mesh` (every attribute array filled) chunk by chunk, the

@@ -75,9 +75,11 @@ std::shared_ptr<Mesh> Boxes(const std::vector<std::pair<Vector3, Vector3>>& boxe
 }  // namespace
 
 TEST(MeshChunks, CutAlongTheBordersIntoTheSameClosedSurface) {
+    // Wider than a mesh that stays whole, so each is cut into chunks.
+    const float size = MeshChunks::SIZE;
     std::vector<std::pair<Vector3, Vector3>> apart;
-    for (int x = 0; x < 6; ++x) {
-        for (int z = 0; z < 5; ++z)
+    for (int x = 0; x < 12; ++x) {
+        for (int z = 0; z < 10; ++z)
             apart.push_back({{2.0f * static_cast<float>(x), 0, 2.0f * static_cast<float>(z)}, Vector3(1)});
     }
     struct Case {
@@ -87,13 +89,14 @@ TEST(MeshChunks, CutAlongTheBordersIntoTheSameClosedSurface) {
     };
     const Case cases[] = {
         {"unit blocks apart, inside their cells", Boxes(apart), false},
-        {"a bar across two borders", Boxes({{{5.5f, 3, 2}, {11, 1, 1}}}), true},
-        {"a big block across borders on every axis", Boxes({{{1, 2, 3}, {9, 9, 9}}}), true},
-        {"a bar turned across borders", Boxes({{{3, 0, 1}, {13, 1, 2}}}, 30.0f), true},
+        {"a bar across three borders", Boxes({{{1.5f * size, 3, 2}, {3 * size, 1, 1}}}), true},
+        {"a big block across borders on every axis", Boxes({{{1, 2, 3}, Vector3(2.25f * size)}}), true},
+        {"a bar turned across borders", Boxes({{{3, 0, 1}, {3.25f * size, 1, 2}}}, 30.0f), true},
     };
     for (const Case& c : cases) {
         Mesh mesh = *c.mesh;
         const std::vector<MeshChunk> chunks = MeshChunks::Cut(mesh);
+        EXPECT_GT(chunks.size(), 1u) << c.name;
         EXPECT_TRUE(mesh.IsValid()) << c.name;
         EXPECT_TRUE(IsClosed(mesh)) << c.name;
         const auto before = AreaByNormal(*c.mesh);
@@ -129,4 +132,18 @@ TEST(MeshChunks, CutAlongTheBordersIntoTheSameClosedSurface) {
         }
         EXPECT_EQ(next, mesh.indices.size()) << c.name << ": every triangle is in a chunk";
     }
+}
+
+TEST(MeshChunks, AMeshAsSmallAsALevelStaysOneChunkUncut) {
+    const float whole = MeshChunks::WHOLE_UP_TO;
+    // Across chunk borders, but no wider than a mesh kept whole.
+    Mesh mesh = *Boxes({{{0.5f, 0.5f, 0.5f}, Vector3(whole)}});
+    const Mesh before = mesh;
+    const std::vector<MeshChunk> chunks = MeshChunks::Cut(mesh);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0].firstIndex, 0u);
+    EXPECT_EQ(chunks[0].indexCount, mesh.indices.size());
+    EXPECT_EQ(mesh.indices, before.indices);
+    EXPECT_EQ(chunks[0].bounds.min, before.bounds().min);
+    EXPECT_EQ(chunks[0].bounds.max, before.bounds().max);
 }

@@ -104,12 +104,15 @@ TEST_F(Statics, MergesAgainOnlyWhenAStaticRendererChanges) {
 }
 
 TEST_F(Statics, EachBatchComesInChunksThatCoverItOnce) {
-    for (int x = 0; x < 12; ++x) {
-        for (int z = 0; z < 9; ++z) Add({2.0f * static_cast<float>(x), 0.0f, 2.0f * static_cast<float>(z)}, stone);
+    // Blocks two apart, 3.5 chunks by 2.5: at least 3 by 2 chunks.
+    const int across = static_cast<int>(1.75f * MeshChunks::SIZE);
+    const int deep = static_cast<int>(1.25f * MeshChunks::SIZE);
+    for (int x = 0; x < across; ++x) {
+        for (int z = 0; z < deep; ++z) Add({2.0f * static_cast<float>(x), 0.0f, 2.0f * static_cast<float>(z)}, stone);
     }
     ASSERT_TRUE(batcher.Update(Visible()));
     const StaticBatcher::Batch& batch = batcher.batches()[0];
-    EXPECT_GE(batch.chunks.size(), 20u) << "24 by 18 units cover at least 6 by 4 chunks";
+    EXPECT_GE(batch.chunks.size(), 6u);
     std::uint32_t next = 0;
     for (const StaticBatcher::Chunk& chunk : batch.chunks) {
         EXPECT_EQ(chunk.firstIndex, next);
