@@ -8,9 +8,10 @@
 // where block faces meet, so they seldom cut a small face.
 //
 // Every chunk costs a draw, and the software renderer pays for pixels far
-// more than for triangles out of view, so chunks are large and a mesh no
-// wider than WHOLE_UP_TO on every axis (every level of the game so far)
-// stays one chunk, uncut.
+// more than for triangles out of view: on a level 30 blocks across, chunks
+// saved no processor time and made the frame slower on the clock. So chunks
+// are large, and a mesh no wider than WHOLE_UP_TO on every axis (every level
+// so far, and twice the largest) stays one chunk, uncut.
 
 #include "platform/render/Mesh.h"
 
@@ -28,7 +29,7 @@ struct MeshChunk {
 class MeshChunks {
 public:
     static constexpr float SIZE = 8.0f;
-    static constexpr float WHOLE_UP_TO = 2.0f * SIZE;
+    static constexpr float WHOLE_UP_TO = 8.0f * SIZE;
     static constexpr float BORDER = 0.5f;  // chunk borders lie at BORDER + k * SIZE on each axis
 
     // Rewrites `mesh` (every attribute array filled) chunk by chunk, the

@@ -77,10 +77,11 @@ std::shared_ptr<Mesh> Boxes(const std::vector<std::pair<Vector3, Vector3>>& boxe
 TEST(MeshChunks, CutAlongTheBordersIntoTheSameClosedSurface) {
     // Wider than a mesh that stays whole, so each is cut into chunks.
     const float size = MeshChunks::SIZE;
+    const float wide = MeshChunks::WHOLE_UP_TO + size;
     std::vector<std::pair<Vector3, Vector3>> apart;
-    for (int x = 0; x < 12; ++x) {
-        for (int z = 0; z < 10; ++z)
-            apart.push_back({{2.0f * static_cast<float>(x), 0, 2.0f * static_cast<float>(z)}, Vector3(1)});
+    for (int x = 0; 6.0f * static_cast<float>(x) < wide; ++x) {
+        for (int z = 0; z < 3; ++z)
+            apart.push_back({{6.0f * static_cast<float>(x), 0, 6.0f * static_cast<float>(z)}, Vector3(1)});
     }
     struct Case {
         const char* name;
@@ -89,9 +90,9 @@ TEST(MeshChunks, CutAlongTheBordersIntoTheSameClosedSurface) {
     };
     const Case cases[] = {
         {"unit blocks apart, inside their cells", Boxes(apart), false},
-        {"a bar across three borders", Boxes({{{1.5f * size, 3, 2}, {3 * size, 1, 1}}}), true},
-        {"a big block across borders on every axis", Boxes({{{1, 2, 3}, Vector3(2.25f * size)}}), true},
-        {"a bar turned across borders", Boxes({{{3, 0, 1}, {3.25f * size, 1, 2}}}, 30.0f), true},
+        {"a bar across many borders", Boxes({{{0.5f * wide, 3, 2}, {wide, 1, 1}}}), true},
+        {"a big block across borders on every axis", Boxes({{{1, 2, 3}, Vector3(wide)}}), true},
+        {"a bar turned across borders", Boxes({{{3, 0, 1}, {1.2f * wide, 1, 2}}}, 30.0f), true},
     };
     for (const Case& c : cases) {
         Mesh mesh = *c.mesh;

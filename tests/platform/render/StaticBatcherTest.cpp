@@ -104,15 +104,14 @@ TEST_F(Statics, MergesAgainOnlyWhenAStaticRendererChanges) {
 }
 
 TEST_F(Statics, EachBatchComesInChunksThatCoverItOnce) {
-    // Blocks two apart, 3.5 chunks by 2.5: at least 3 by 2 chunks.
-    const int across = static_cast<int>(1.75f * MeshChunks::SIZE);
-    const int deep = static_cast<int>(1.25f * MeshChunks::SIZE);
-    for (int x = 0; x < across; ++x) {
-        for (int z = 0; z < deep; ++z) Add({2.0f * static_cast<float>(x), 0.0f, 2.0f * static_cast<float>(z)}, stone);
+    // A row of blocks six apart, wider than a batch kept whole: each chunk holds one or two.
+    int blocks = 0;
+    for (; 6.0f * static_cast<float>(blocks) < MeshChunks::WHOLE_UP_TO + MeshChunks::SIZE; ++blocks) {
+        Add({6.0f * static_cast<float>(blocks), 0.0f, 0.0f}, stone);
     }
     ASSERT_TRUE(batcher.Update(Visible()));
     const StaticBatcher::Batch& batch = batcher.batches()[0];
-    EXPECT_GE(batch.chunks.size(), 6u);
+    EXPECT_GE(batch.chunks.size(), static_cast<std::size_t>(blocks) / 2);
     std::uint32_t next = 0;
     for (const StaticBatcher::Chunk& chunk : batch.chunks) {
         EXPECT_EQ(chunk.firstIndex, next);
