@@ -184,7 +184,7 @@ private:
             if (p.isStairs) {
                 Draw(*p.object, PropMeshes::Stairs(), m_.block, true);
             } else if (p.isHalfStep) {
-                Draw(*p.object, PropMeshes::HalfStep(), m_.block, true);
+                Draw(*p.object, PropMeshes::HalfStep(p.riser), m_.block, true);
             } else {
                 cells.push_back(CellOf(p.object->transform().localPosition()));
             }

@@ -77,11 +77,18 @@ std::shared_ptr<Platform::Mesh> Stairs() {
     });
 }
 
-std::shared_ptr<Platform::Mesh> HalfStep() {
-    static std::shared_ptr<Platform::Mesh> mesh;
-    // A small block where its collider is, bevelled as the blocks are.
-    return Once(mesh, [](MeshBuilder& b) {
-        BlockMesh::AddBevelBox(b, Vector3(0.0f), Vector3(Dimensions::HALF_STEP_SIZE), BlockMesh::BEVEL);
+std::shared_ptr<Platform::Mesh> HalfStep(const glm::ivec3& riser) {
+    // One for the tread alone, one for each way its riser may hang.
+    static std::shared_ptr<Platform::Mesh> meshes[7];
+    const int axis = riser.x != 0 ? 0 : riser.y != 0 ? 1 : riser.z != 0 ? 2 : 3;
+    const int sign = riser.x + riser.y + riser.z > 0 ? 1 : 0;
+    // A small block where its collider is, bevelled as the blocks are; the
+    // riser is drawn only (nothing stands there), one box with the tread so
+    // no seam shows and no triangle is added.
+    return Once(meshes[axis == 3 ? 6 : 2 * axis + sign], [riser](MeshBuilder& b) {
+        const Vector3 down(riser);
+        const float edge = Dimensions::HALF_STEP_SIZE;
+        BlockMesh::AddBevelBox(b, 0.5f * edge * down, Vector3(edge) + edge * glm::abs(down), BlockMesh::BEVEL);
     });
 }
 

@@ -5,13 +5,16 @@
 
 #include "platform/render/Mesh.h"
 
+#include <glm/vec3.hpp>
+
 #include <memory>
 
 namespace Plenara::PropMeshes {
 
 std::shared_ptr<Platform::Mesh> Stairs();
-// A half step: a cube of half a block's edge.
-std::shared_ptr<Platform::Mesh> HalfStep();
+// A half step: a cube of half a block's edge; with a riser (a grid axis,
+// zero for none) it reaches on half a block that way, to meet the tread below.
+std::shared_ptr<Platform::Mesh> HalfStep(const glm::ivec3& riser = glm::ivec3(0));
 std::shared_ptr<Platform::Mesh> Box();
 std::shared_ptr<Platform::Mesh> CreatureBody();
 // At `scale` times the size it has on the creature.

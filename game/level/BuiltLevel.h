@@ -4,6 +4,8 @@
 // looking children up again by name. The object names stay as scene content
 // expects them ("Model", "Diamond", "Eye.L"...).
 
+#include <glm/vec3.hpp>
+
 #include <vector>
 
 namespace Platform {
@@ -41,6 +43,10 @@ struct BuiltLevel {
         Platform::GameObject* object = nullptr;
         bool isStairs = false;
         bool isHalfStep = false;
+        // For a half step in a flight: the way (down from its top) its drawn
+        // piece reaches half a block further, to meet the tread below. Zero
+        // for a tread drawn alone.
+        glm::ivec3 riser{0};
     };
 
     Platform::GameObject* root = nullptr;  // "Level", parent of the blocks

@@ -120,7 +120,7 @@ private:
         const Cell& p = step.place;
         GameObject* piece = Child(root, "Step " + CellName(p), LevelGeometry::StepCenter(step));
         piece->AddComponent<Piece>();
-        built_.pieces.push_back({piece, false, true});
+        built_.pieces.push_back({piece, false, true, geometry_.HasRiser(step) ? -step.up : Cell{0}});
         Collide(*Child(piece->transform(), "Collider"), Vector3(0.0f), Vector3(Dimensions::HALF_STEP_SIZE));
         CenterPoint* point = NodeObject(step.up, 0.5f * Dimensions::HALF_STEP_SIZE, piece->transform(), IDENTITY);
         SetEdges(*point, step.up, [&](const Cell& d) { return geometry_.StepEdgeKind(step, d); });

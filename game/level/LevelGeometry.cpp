@@ -60,6 +60,37 @@ LevelGeometry::LevelGeometry(const LevelDescription& level) : level_(level) {
         }
     }
     for (const HalfStep& step : level.steps) nodes_.insert({step.place, step.up});
+    for (const EdgeOverride& edge : level.edges) AddWayBack(edge, NodePosition(edge.face));
+    for (const EdgeOverride& edge : level.stepEdges) AddWayBack(edge, 0.5f * V(edge.face.cell));
+}
+
+void LevelGeometry::AddWayBack(const EdgeOverride& edge, const glm::vec3& start) {
+    // Only the straight kinds have a reverse; a turning, corner or backwards
+    // tread stays one-way.
+    CurveType back;
+    if (edge.kind == CurveType::stairsFromCenter) {
+        back = CurveType::stairsFromCenterUpwards;
+    } else if (edge.kind == CurveType::stairsFromCenterUpwards) {
+        back = CurveType::stairsFromCenter;
+    } else {
+        return;
+    }
+    const Cell up = edge.face.normal;
+    const auto end = PathEnd(start, up, edge.direction, edge.kind);
+    if (!end || !NodeAt(*end, up)) return;
+    const auto home = PathEnd(*end, up, -edge.direction, back);
+    if (!home || Doubled(*home) != Doubled(start) || !NodeAt(start, up)) return;
+    // Two flights cannot claim one way back: the creature on the lower of
+    // their starts would stand inside the step of the higher.
+    waysBack_.emplace(std::make_pair(Face{Doubled(*end), up}, -edge.direction), back);
+}
+
+std::optional<CurveType> LevelGeometry::WayBack(const glm::vec3& position, const Cell& up,
+                                                const Cell& direction) const {
+    if (waysBack_.empty()) return std::nullopt;
+    const auto it = waysBack_.find({Face{Doubled(position), up}, direction});
+    if (it == waysBack_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::size_t LevelGeometry::Index(const Cell& cell) const {
@@ -98,6 +129,7 @@ CurveType LevelGeometry::StepEdgeKind(const HalfStep& step, const Cell& directio
         if (edge.face.cell == step.place && edge.face.normal == step.up && edge.direction == direction)
             return edge.kind;
     }
+    if (const auto back = WayBack(StepNodePosition(step), step.up, direction)) return *back;
     if (NodeAt(StepNodePosition(step) + V(direction), step.up)) return CurveType::normal;
     return CurveType::none;
 }
@@ -109,6 +141,36 @@ LevelGeometry::Bounds LevelGeometry::CellBounds(const Cell& cell) {
 LevelGeometry::Bounds LevelGeometry::StepBounds(const HalfStep& step) {
     const glm::vec3 half(0.5f * Dimensions::HALF_STEP_SIZE);
     return {StepCenter(step) - half, StepCenter(step) + half};
+}
+
+LevelGeometry::Bounds LevelGeometry::RiserBounds(const HalfStep& step) {
+    const glm::vec3 down = -Dimensions::HALF_STEP_SIZE * V(step.up);
+    const Bounds tread = StepBounds(step);
+    return {tread.min + down, tread.max + down};
+}
+
+bool LevelGeometry::HasRiser(const HalfStep& step) const {
+    bool treadBelow = false;
+    for (const Cell& d : EdgeDirections(step.up)) {
+        treadBelow = treadBelow || nodes_.count({step.place - step.up + d, step.up}) > 0;
+    }
+    if (!treadBelow) return false;
+    const Bounds riser = RiserBounds(step);
+    if (BlockInside(riser) || StepInside(riser, &step)) return false;
+    // Nodes near enough for a creature on one to reach into the riser: its
+    // body is 0.6 tall and 0.4 wide, so three halves of a block each way.
+    const Cell centre = Doubled(0.5f * (riser.min + riser.max));
+    for (int x = -3; x <= 3; ++x) {
+        for (int y = -3; y <= 3; ++y) {
+            for (int z = -3; z <= 3; ++z) {
+                const Cell place = centre + Cell{x, y, z};
+                for (const Cell& up : AXES) {
+                    if (nodes_.count({place, up}) && Inside(StandingBody(0.5f * V(place), up), riser)) return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 LevelGeometry::Bounds LevelGeometry::StandingBody(const glm::vec3& position, const Cell& up) {
@@ -149,6 +211,7 @@ const HalfStep* LevelGeometry::StepInside(const Bounds& box, const HalfStep* exc
 CurveType LevelGeometry::EdgeKind(const Face& face, const Cell& direction) const {
     const auto it = edges_.find({face, direction});
     if (it != edges_.end()) return it->second;
+    if (const auto back = WayBack(NodePosition(face), face.normal, direction)) return *back;
     const CurveType derived = DerivedEdge(face, direction);
     if (derived != CurveType::concave) return derived;
     // The other side of a concave corner: when its author made it something

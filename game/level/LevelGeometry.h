@@ -34,7 +34,8 @@ public:
     // sits at this point standing this way up.
     bool NodeAt(const glm::vec3& position, const Cell& up) const;
     // The edge of a half step's node: the author's kind where one is given,
-    // else a flat continuation onto a node one block ahead, else no way.
+    // else the way back of a straight flight that lands on it, else a flat
+    // continuation onto a node one block ahead, else no way.
     CurveType StepEdgeKind(const HalfStep& step, const Cell& direction) const;
 
     // An axis-aligned box of world space.
@@ -50,6 +51,12 @@ public:
     // `except`, whose inside the box reaches into (touching is not).
     std::optional<Cell> BlockInside(const Bounds& box) const;
     const HalfStep* StepInside(const Bounds& box, const HalfStep* except = nullptr) const;
+    // Whether the half-block cube under a step may be drawn filled, so that
+    // the step and the tread half a block lower beside it read as one stair:
+    // there is such a tread, and the filling is clear of every block, every
+    // other step and the creature standing on any node.
+    bool HasRiser(const HalfStep& step) const;
+    static Bounds RiserBounds(const HalfStep& step);
     // The half step that takes the node of an exposed face, if one does.
     const HalfStep* StepCovering(const Face& face) const;
 
@@ -77,6 +84,10 @@ public:
 
 private:
     static Cell Doubled(const glm::vec3& position);
+    // A straight flight goes both ways: the node an author's flight down
+    // (or up) lands on leads back up (or down) onto the node it came from.
+    void AddWayBack(const EdgeOverride& edge, const glm::vec3& start);
+    std::optional<CurveType> WayBack(const glm::vec3& position, const Cell& up, const Cell& direction) const;
     // Where a cell inside the level's box sits in solid_.
     std::size_t Index(const Cell& cell) const;
 
@@ -95,6 +106,9 @@ private:
         }
     };
     std::map<std::pair<Face, Cell>, CurveType, EdgeLess> edges_;
+    // The ways back of straight flights, keyed by the landing node (its
+    // place doubled and its way up) and the direction back.
+    std::map<std::pair<Face, Cell>, CurveType, EdgeLess> waysBack_;
     // Every walk node as its place doubled (so half-block places are
     // integers) and its way up.
     struct NodeLess {

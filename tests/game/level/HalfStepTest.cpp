@@ -2,6 +2,8 @@
 // the builder makes of them, and the creature walking every half-step stairs
 // kind onto them with the game's own logic.
 
+#include "game/Dimensions.h"
+#include "game/art/PropMeshes.h"
 #include "game/level/Game.h"
 #include "game/level/LevelFile.h"
 #include "game/pieces/Piece.h"
@@ -11,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/LevelFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +93,7 @@ TEST(HalfStepFile, FaultsNameTheLineAndTheFault) {
 // A level text built into a scene, as the game loads a level file.
 struct Built {
     explicit Built(const std::string& text) {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("half-step-" + std::to_string(++count) + ".level");
+        const std::filesystem::path path = folder / "t.level";
         std::ofstream(path) << text;
         scene = std::make_unique<LevelScene>(path.string());
         std::filesystem::remove(path);
@@ -101,7 +103,7 @@ struct Built {
         Platform::GameObject* object = scene->engine.Find("Level/Step " + place + "/CenterPoint +y");
         return object ? object->GetComponent<CenterPoint>() : nullptr;
     }
-    static inline int count = 0;
+    TestSupport::TempFolder folder;
     std::unique_ptr<LevelScene> scene;
 };
 
@@ -139,6 +141,130 @@ TEST(HalfStepBuilder, AStepIsASolidHalfBlockWithItsNodeOnTopAndItsEdges) {
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-5f);
     EXPECT_FALSE(physics.Raycast({2.0f, 2.0f, 0.3f}, {0, -1, 0}, 5.0f, Platform::LayerMask::AllLayers,
                                  Platform::QueryTriggers::Ignore));
+}
+
+// A straight flight goes back the way it came unless its author says
+// otherwise; the turning and backwards treads have no reverse and stay one-way.
+TEST(HalfStepBuilder, AStraightFlightLeadsBackOntoTheNodeItCameFrom) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* node;
+        Vector3 direction;
+        CurveType expected;
+    };
+    const std::string lowStep = RUNWAY + "step 5 0 0 +y\nstepedge 4 1 0 +x stairsFromCenter\n";
+    const std::string ends = "start 0 0 0 +y +x\ngoal 0 0 0 -y\n";
+    const Case cases[] = {
+        {"a flight down climbs back", lowStep, "Step 5 0 0", {-1, 0, 0}, CurveType::stairsFromCenterUpwards},
+        {"only towards where it came from", lowStep, "Step 5 0 0", {0, 0, 1}, CurveType::none},
+        {"a flight up from a block steps back down",
+         "layer 0\n#\nstep 1 2 0 +y\nedge 0 0 0 +y +x stairsFromCenterUpwards\n" + ends,
+         "Step 1 2 0",
+         {-1, 0, 0},
+         CurveType::stairsFromCenter},
+        {"a flight down onto a block climbs back from its top",
+         "layer 0\n#.#\nstep 3 2 0 +y\nstepedge 3 2 0 +x stairsFromCenter\n" + ends,
+         "Block 2 0 0",
+         {-1, 0, 0},
+         CurveType::stairsFromCenterUpwards},
+        {"the author's edge wins", lowStep + "stepedge 5 0 0 -x none\n", "Step 5 0 0", {-1, 0, 0}, CurveType::none},
+        {"a turning tread stays one-way",
+         RUNWAY + "step 4 0 -1 +y\nstepedge 4 1 0 +x stairsFromCenterLeft\n",
+         "Step 4 0 -1",
+         {0, 0, 1},
+         CurveType::none},
+        {"a switchback stays one-way",
+         RUNWAY + "step 3 0 0 +y\nstepedge 4 1 0 +x stairsFromCenterBackwards\n",
+         "Step 3 0 0",
+         {1, 0, 0},
+         CurveType::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Built level(c.text);
+        Platform::GameObject* node = level.scene->engine.Find(std::string("Level/") + c.node + "/CenterPoint +y");
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetComponent<CenterPoint>()->GetCurveType(c.direction), c.expected);
+    }
+    // And the creature takes it: down the flight, then back up and off it.
+    Built level(lowStep);
+    Game* game = Game::Instance(level.scene->engine);
+    ASSERT_NE(game, nullptr);
+    ASSERT_GE(level.scene->Enter(), 0);
+    const std::pair<Swipe, Vector3> walk[] = {{Swipe::topLeft, {1.0f, 0.5f, 0.0f}},
+                                              {Swipe::topLeft, {2.0f, 0.5f, 0.0f}},
+                                              {Swipe::topLeft, {2.5f, 0.0f, 0.0f}},
+                                              {Swipe::bottomRight, {2.0f, 0.5f, 0.0f}},
+                                              {Swipe::bottomRight, {1.0f, 0.5f, 0.0f}}};
+    for (const auto& [swipe, expected] : walk) {
+        game->InputMove(swipe);
+        ASSERT_GE(game->Settle(), 0);
+        EXPECT_TRUE(Platform::Math::Approximately(game->character()->transform().position(), expected, 1e-4f))
+            << "expected " << expected.x << " " << expected.y << " " << expected.z;
+    }
+}
+
+// A tread with another half a block lower beside it is drawn reaching down
+// to meet it, so a flight reads as one stair; only drawn: what is solid, and
+// so what the creature and its rays meet, stays the tread alone.
+TEST(HalfStepArt, ATreadReachesDownToTheTreadBelowOnlyInTheArt) {
+    // Down from the block: (1, 0.5), (1.5, 0), (2, -0.5).
+    const std::string flight =
+        "layer 0\n#\nstep 2 1 0 +y\nstep 3 0 0 +y\nstep 4 -1 0 +y\n"
+        "stepedge 2 1 0 +x stairsFromCenter\nstepedge 3 0 0 +x stairsFromCenter\n"
+        "start 0 0 0 +y +x\ngoal 0 0 0 -y\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* step;
+        bool riser;
+    };
+    const Case cases[] = {
+        {"the top tread of a flight", flight, "2 1 0", true},
+        {"a middle tread", flight, "3 0 0", true},
+        {"the lowest tread: nothing lower beside it", flight, "4 -1 0", false},
+        {"a tread alone", RUNWAY, "4 1 0", false},
+        {"a tread whose riser would reach into the block it rests on",
+         "layer 0\n#.#\nstep 3 2 0 +y\nstepedge 3 2 0 +x stairsFromCenter\nstart 0 0 0 +y +x\ngoal 0 0 0 -y\n", "3 2 0",
+         false},
+        {"a tread whose riser would reach into a creature standing below", flight + "step 2 -2 0 +y\n", "2 1 0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Built level(c.text);
+        Platform::GameObject* piece = level.scene->engine.Find(std::string("Level/Step ") + c.step);
+        ASSERT_NE(piece, nullptr);
+        const auto* renderer = piece->GetComponent<Platform::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->mesh(), PropMeshes::HalfStep(c.riser ? glm::ivec3(0, -1, 0) : glm::ivec3(0)));
+    }
+    Built level(flight);
+    Platform::Engine& e = level.scene->engine;
+    level.scene->Frames(1);
+    const Platform::GameObject* piece = e.Find("Level/Step 2 1 0");
+    std::vector<Platform::BoxCollider*> colliders;
+    piece->GetComponentsInChildren<Platform::BoxCollider>(colliders, true);
+    std::vector<Platform::BoxCollider*> solid;
+    for (Platform::BoxCollider* collider : colliders) {
+        if (!collider->isTrigger) solid.push_back(collider);  // the node's own trigger aside
+    }
+    ASSERT_EQ(solid.size(), 1u);
+    EXPECT_EQ(solid[0]->size, Vector3(Dimensions::HALF_STEP_SIZE));
+    EXPECT_EQ(solid[0]->center, Vector3(0.0f));
+    // A ray along the riser, under the top tread and level with the middle one, meets nothing.
+    EXPECT_FALSE(e.physics().Raycast({1.0f, -0.25f, -3.0f}, {0, 0, 1}, 6.0f, Platform::LayerMask::AllLayers,
+                                     Platform::QueryTriggers::Ignore));
+    // The creature takes the flight down and back up over it.
+    Game* game = Game::Instance(e);
+    ASSERT_NE(game, nullptr);
+    ASSERT_GE(level.scene->Enter(), 0);
+    for (Swipe swipe : {Swipe::topLeft, Swipe::topLeft, Swipe::topLeft, Swipe::bottomRight, Swipe::bottomRight}) {
+        game->InputMove(swipe);
+        ASSERT_GE(game->Settle(), 0);
+    }
+    EXPECT_TRUE(Platform::Math::Approximately(game->character()->transform().position(), {1.0f, 0.5f, 0.0f}, 1e-4f));
+    EXPECT_EQ(game->stepsCount(), 5);
 }
 
 // Each half-step kind, taken by the real creature from the second runway
