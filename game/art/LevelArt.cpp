@@ -55,14 +55,21 @@ struct EdgeMark {
     bool keepsToTheFace = false;
 };
 
-// A twist edge, or a plain edge with no node ahead: the creature walks off
-// into the drop below.
+// A twist edge, a plain edge with no node ahead (the creature walks off into
+// the drop below), or a turning tread's edge, which sends the creature to a
+// side rather than where the swipe points.
 EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces& places) {
     switch (node.GetCurveType(edge)) {
         case CurveType::twistClockwise:
             return {"Twist Mark", PropMeshes::TwistMark(true)};
         case CurveType::twistCounterClockwise:
             return {"Twist Mark", PropMeshes::TwistMark(false)};
+        case CurveType::stairsFromCenterLeft:
+        case CurveType::stairsFromLeftSide:
+            return {"Turn Mark", PropMeshes::TurnMark(true), true};
+        case CurveType::stairsFromCenterRight:
+        case CurveType::stairsFromRightSide:
+            return {"Turn Mark", PropMeshes::TurnMark(false), true};
         case CurveType::normal:
             if (places.count(HalfCellOf(NextNodePlace(node, edge)))) return {};
             return {"Drop Mark", PropMeshes::DropMark(), true};
@@ -146,8 +153,8 @@ private:
         }
     }
 
-    // Drop and twist edges look like any other edge from the blocks alone, so
-    // each carries a mark pointing over it. Only the blocks' own nodes: a
+    // Drop, twist and turning edges look like any other edge from the blocks
+    // alone, so each carries a mark pointing over it. Only the blocks' own nodes: a
     // box's nodes move with it and every edge of theirs walks off it.
     void EdgeMarks(const BuiltLevel& level) {
         struct Node {

@@ -43,6 +43,7 @@ inline constexpr Color FLIP_GLOW{0.72f, 0.50f, 1.0f, 0.22f};
 inline constexpr Color SLIDE_MARK{0.72f, 0.88f, 1.0f, 1.0f};
 inline constexpr Color DROP_MARK{0.93f, 0.55f, 0.60f, 1.0f};
 inline constexpr Color TWIST_MARK{0.45f, 0.72f, 0.98f, 1.0f};
+inline constexpr Color TURN_MARK{0.98f, 0.80f, 0.46f, 1.0f};
 
 inline constexpr Color SHADOW{0.02f, 0.02f, 0.06f, 0.42f};
 inline constexpr Color DUST{0.95f, 0.92f, 0.88f, 0.7f};

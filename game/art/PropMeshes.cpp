@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace Plenara::PropMeshes {
 
@@ -195,6 +196,36 @@ std::shared_ptr<Platform::Mesh> DropMark() {
     return Once(mesh, [](MeshBuilder& b) {
         b.SetColor(Palette::DROP_MARK);
         for (float tip : {0.42f, 0.29f}) AddEdgeChevron(b, tip);
+    });
+}
+
+std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight) {
+    static std::shared_ptr<Platform::Mesh> meshes[2];
+    return Once(meshes[toTheRight ? 1 : 0], [toTheRight](MeshBuilder& b) {
+        constexpr float lift = 0.012f;
+        constexpr float half = 0.04f;  // half the stroke's width
+        constexpr float radius = 0.18f;
+        constexpr float bend = 0.02f;  // where the stem starts to bend
+        constexpr int ARC = 6;
+        const float side = toTheRight ? 1.0f : -1.0f;
+        b.SetColor(Palette::TURN_MARK);
+        // The stroke's middle line: up the stem, then a quarter circle round to the side.
+        std::vector<Vector3> line{{0.0f, lift, -0.26f}};
+        for (int i = 0; i <= ARC; ++i) {
+            const float a = 0.5f * Math::PI * static_cast<float>(i) / static_cast<float>(ARC);
+            line.push_back({side * radius * (1.0f - std::cos(a)), lift, bend + radius * std::sin(a)});
+        }
+        auto across = [&](std::size_t i) {
+            const Vector3 along = line[std::min(i + 1, line.size() - 1)] - line[i == 0 ? 0 : i - 1];
+            return glm::normalize(glm::cross(Math::Up, along)) * half;
+        };
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            b.AddQuad(line[i - 1] - across(i - 1), line[i] - across(i), line[i] + across(i),
+                      line[i - 1] + across(i - 1));
+        }
+        const Vector3 base = line.back();
+        b.AddTriangle(base + Vector3(0.0f, 0.0f, -0.11f), base + Vector3(side * 0.2f, 0.0f, 0.0f),
+                      base + Vector3(0.0f, 0.0f, 0.11f));
     });
 }
 

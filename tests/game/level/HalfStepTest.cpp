@@ -6,6 +6,7 @@
 #include "game/art/PropMeshes.h"
 #include "game/level/Game.h"
 #include "game/level/LevelFile.h"
+#include "game/level/LevelGeometry.h"
 #include "game/pieces/Piece.h"
 #include "game/walk/CenterPoint.h"
 #include "game/walk/Character.h"
@@ -265,6 +266,56 @@ TEST(HalfStepArt, ATreadReachesDownToTheTreadBelowOnlyInTheArt) {
     }
     EXPECT_TRUE(Platform::Math::Approximately(game->character()->transform().position(), {1.0f, 0.5f, 0.0f}, 1e-4f));
     EXPECT_EQ(game->stepsCount(), 5);
+}
+
+// The marks drawn over turning edges.
+std::vector<Platform::GameObject*> TurnMarks(const Platform::Engine& e) {
+    std::vector<Platform::GameObject*> marks;
+    for (Platform::MeshRenderer* renderer : e.FindObjectsOfType<Platform::MeshRenderer>(true)) {
+        if (renderer->gameObject().name == "Turn Mark") marks.push_back(&renderer->gameObject());
+    }
+    return marks;
+}
+
+// A turning tread sends the creature to a side, not where the swipe points:
+// each turning edge carries one mark, on that tread, bending the way the
+// creature goes; the straight edges carry none.
+TEST(HalfStepArt, EachTurningEdgeCarriesAMarkBendingTheWayItSends) {
+    struct Case {
+        const char* kind;
+        std::string steps;
+    };
+    const Case cases[] = {
+        {"stairsFromCenterLeft", "step 4 0 -1 +y\n"},
+        {"stairsFromCenterRight", "step 4 0 1 +y\n"},
+        {"stairsFromLeftSide", "step 5 0 0 +y\nstep 5 -1 -1 +y\n"},
+        {"stairsFromRightSide", "step 5 0 0 +y\nstep 5 -1 1 +y\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Built level(RUNWAY + c.steps + "stepedge 4 1 0 +x " + c.kind + "\n");
+        Platform::Engine& e = level.scene->engine;
+        level.scene->Frames(1);
+        const std::vector<Platform::GameObject*> marks = TurnMarks(e);
+        ASSERT_EQ(marks.size(), 1u);
+        const CenterPoint* node = level.Node("4 1 0");
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(&marks[0]->transform().parent()->gameObject(), &node->gameObject());
+        // Where the mark's strokes lie, from the node, against where the tread sends the creature.
+        const auto* renderer = marks[0]->GetComponent<Platform::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        Vector3 middle(0.0f);
+        for (const Vector3& p : renderer->mesh()->positions) middle += marks[0]->transform().TransformPoint(p);
+        middle /= static_cast<float>(renderer->mesh()->positions.size());
+        const Vector3 at = node->transform().position();
+        const auto end = LevelGeometry::PathEnd(at, {0, 1, 0}, {1, 0, 0}, *CurveTypeFromName(c.kind));
+        ASSERT_TRUE(end.has_value());
+        const Vector3 sideways{0.0f, 0.0f, end->z - at.z};
+        EXPECT_GT(glm::dot(middle - at, glm::normalize(sideways)), 0.02f);
+        EXPECT_LT(glm::length(Vector3(middle.x - at.x, 0.0f, middle.z - at.z)), 0.5f * Dimensions::HALF_STEP_SIZE);
+    }
+    Built straight(RUNWAY + "step 5 0 0 +y\nstepedge 4 1 0 +x stairsFromCenter\n");
+    EXPECT_TRUE(TurnMarks(straight.scene->engine).empty());
 }
 
 // Each half-step kind, taken by the real creature from the second runway
