@@ -192,7 +192,8 @@ private:
         // A small trigger inside the creature's body when it stands on the goal:
         // a creature coming round an edge reaches it only in the last part of
         // the turn, when it already stands the goal's way up. A large one would
-        // be entered mid-turn, refused, and never entered again.
+        // be entered mid-turn and refused, and the goal would have to keep
+        // looking again until the creature stood the right way up or left.
         Collide(*goal, {0.0f, 0.3f, 0.0f}, Vector3(0.05f), true);
     }
 
