@@ -12,13 +12,13 @@
 
 #ifdef PLENARA_HAVE_FRAME_CAPTURE
 
+#include "bench/BenchLevels.h"
 #include "game/GameComponents.h"
 #include "platform/backends/gles3/headless/FrameCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
-#include "tests/support/BigLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,9 +63,7 @@ std::filesystem::path LevelFile(int number) {
         const std::string name = (number < 10 ? "0" : "") + std::to_string(number) + ".level";
         return std::filesystem::path(PLENARA_CONTENT_DIR) / "levels" / name;
     }
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "plenara-goals-1500.level";
-    std::ofstream(file) << TestSupport::BigLevelText(1500);
-    return file;
+    return BenchSupport::BigLevelFile();
 }
 
 void BM_FrameGoals(benchmark::State& state) {
@@ -73,9 +71,7 @@ void BM_FrameGoals(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     const std::filesystem::path file = LevelFile(static_cast<int>(state.range(3)));
     Platform::Engine level;
-    Plenara::RegisterGameComponents(level);
-    level.scenes().SetBuildScenes({{"Map", file}, {"Big", file}});
-    if (std::string error = level.scenes().LoadSceneNow(1); !error.empty()) {
+    if (std::string error = BenchSupport::LoadAsOnlyLevel(level, file); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -134,7 +130,6 @@ void BM_FrameGoals(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(capture->renderer().stats().triangles);
     state.counters["draws"] = capture->renderer().stats().drawCalls;
     state.counters["culled"] = capture->renderer().stats().culled;
-    if (state.range(3) == 0) std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 
 #ifdef PLENARA_HAVE_FRAME_CAPTURE
 
+#include "bench/BenchLevels.h"
 #include "game/GameComponents.h"
 #include "platform/backends/gles3/headless/FrameCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "tests/support/BigLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,12 +34,8 @@ constexpr std::size_t CACHE_LINE = 64;
 double Micros(Clock::time_point from) { return std::chrono::duration<double, std::micro>(Clock::now() - from).count(); }
 
 void BM_LargestLevelLogicColdAndWarm(benchmark::State& state) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "plenara-logic-1500.level";
-    std::ofstream(file) << TestSupport::BigLevelText(1500);
     Platform::Engine level;
-    Plenara::RegisterGameComponents(level);
-    level.scenes().SetBuildScenes({{"Map", file}, {"Big", file}});
-    if (std::string error = level.scenes().LoadSceneNow(1); !error.empty()) {
+    if (std::string error = BenchSupport::LoadAsOnlyLevel(level, BenchSupport::BigLevelFile()); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -77,7 +73,6 @@ void BM_LargestLevelLogicColdAndWarm(benchmark::State& state) {
     state.counters["afterSweep_us"] = afterSweep / n;
     state.counters["afterSleep_us"] = afterSleep / n;
     state.counters["afterRender_us"] = afterRender / n;
-    std::filesystem::remove(file);
 }
 
 }  // namespace

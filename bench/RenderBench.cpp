@@ -6,11 +6,11 @@
 
 #ifdef PLENARA_HAVE_FRAME_CAPTURE
 
+#include "bench/BenchLevels.h"
 #include "game/GameComponents.h"
 #include "platform/backends/gles3/headless/FrameCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "tests/support/BigLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,13 +28,7 @@ struct BigScene {
     Platform::Engine engine;
     std::string error;
 
-    BigScene() {
-        const std::filesystem::path file = std::filesystem::temp_directory_path() / "plenara-bench-1500.level";
-        std::ofstream(file) << TestSupport::BigLevelText(1500);
-        Plenara::RegisterGameComponents(engine);
-        engine.scenes().SetBuildScenes({{"Map", file}, {"Big", file}});
-        error = engine.scenes().LoadSceneNow(1);
-    }
+    BigScene() { error = BenchSupport::LoadAsOnlyLevel(engine, BenchSupport::BigLevelFile()); }
 };
 
 std::unique_ptr<Platform::Gles::FrameCapture> Capture(benchmark::State& state, Platform::Engine* engine) {
