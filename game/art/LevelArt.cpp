@@ -64,12 +64,16 @@ EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces&
             return {"Twist Mark", PropMeshes::TwistMark(true)};
         case CurveType::twistCounterClockwise:
             return {"Twist Mark", PropMeshes::TwistMark(false)};
+        // Half a block aside and half down: the arrow goes on down onto the
+        // tread it lands on, seen beside a creature standing on this one.
         case CurveType::stairsFromCenterLeft:
-        case CurveType::stairsFromLeftSide:
-            return {"Turn Mark", PropMeshes::TurnMark(true), true};
+            return {"Turn Mark", PropMeshes::TurnMark(true, true), true};
         case CurveType::stairsFromCenterRight:
+            return {"Turn Mark", PropMeshes::TurnMark(false, true), true};
+        case CurveType::stairsFromLeftSide:
+            return {"Turn Mark", PropMeshes::TurnMark(true, false), true};
         case CurveType::stairsFromRightSide:
-            return {"Turn Mark", PropMeshes::TurnMark(false), true};
+            return {"Turn Mark", PropMeshes::TurnMark(false, false), true};
         case CurveType::normal:
             if (places.count(HalfCellOf(NextNodePlace(node, edge)))) return {};
             return {"Drop Mark", PropMeshes::DropMark(), true};

@@ -199,9 +199,9 @@ std::shared_ptr<Platform::Mesh> DropMark() {
     });
 }
 
-std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight) {
-    static std::shared_ptr<Platform::Mesh> meshes[2];
-    return Once(meshes[toTheRight ? 1 : 0], [toTheRight](MeshBuilder& b) {
+std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown) {
+    static std::shared_ptr<Platform::Mesh> meshes[4];
+    return Once(meshes[(toTheRight ? 1 : 0) + (stepsDown ? 2 : 0)], [toTheRight, stepsDown](MeshBuilder& b) {
         constexpr float lift = 0.012f;
         constexpr float half = 0.04f;  // half the stroke's width
         constexpr float radius = 0.18f;
@@ -223,7 +223,21 @@ std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight) {
             b.AddQuad(line[i - 1] - across(i - 1), line[i] - across(i), line[i] + across(i),
                       line[i - 1] + across(i - 1));
         }
-        const Vector3 base = line.back();
+        Vector3 base = line.back();
+        if (stepsDown) {
+            // Over the side edge, down the side and out onto the lower face,
+            // the stroke kept just off each surface.
+            const float z = base.z;
+            const Vector3 wide{0.0f, 0.0f, half};
+            const Vector3 run[] = {base,
+                                   {side * (0.5f + lift), lift, z},
+                                   {side * (0.5f + lift), lift - 1.0f, z},
+                                   {side * 0.6f, lift - 1.0f, z}};
+            for (std::size_t i = 1; i < std::size(run); ++i) {
+                b.AddQuad(run[i - 1] - wide, run[i] - wide, run[i] + wide, run[i - 1] + wide);
+            }
+            base = run[std::size(run) - 1];
+        }
         b.AddTriangle(base + Vector3(0.0f, 0.0f, -0.11f), base + Vector3(side * 0.2f, 0.0f, 0.0f),
                       base + Vector3(0.0f, 0.0f, 0.11f));
     });

@@ -32,9 +32,11 @@ std::shared_ptr<Platform::Mesh> DropMark();
 // A ribbon that leaves a face over its +z edge and rolls along the surface
 // a twist of that hand makes, ending in an arrowhead over the gap.
 std::shared_ptr<Platform::Mesh> TwistMark(bool clockwise);
-// A turn arrow flat on a face: a stem towards its +z edge bending round to
-// +x (`toTheRight`) or -x, where a turning tread swiped over that edge sends
-// the creature.
-std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight);
+// A turn arrow on a face: a stem towards its +z edge bending round to +x
+// (`toTheRight`) or -x, where a turning tread swiped over that edge sends the
+// creature. With `stepsDown` it runs on over that side, down the face's own
+// side and onto the face there, as deep below as the face is wide, the head
+// on that face: where a creature standing on the first one hides its middle.
+std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown);
 
 }  // namespace Plenara::PropMeshes

@@ -312,7 +312,25 @@ TEST(HalfStepArt, EachTurningEdgeCarriesAMarkBendingTheWayItSends) {
         ASSERT_TRUE(end.has_value());
         const Vector3 sideways{0.0f, 0.0f, end->z - at.z};
         EXPECT_GT(glm::dot(middle - at, glm::normalize(sideways)), 0.02f);
-        EXPECT_LT(glm::length(Vector3(middle.x - at.x, 0.0f, middle.z - at.z)), 0.5f * Dimensions::HALF_STEP_SIZE);
+        // Its head: on the tread it lands on for the quarter turns (beside a
+        // creature standing on this one), on this tread for the corner pair.
+        float reach = 0.0f;
+        float lowest = at.y;
+        for (const Vector3& p : renderer->mesh()->positions) {
+            const Vector3 w = marks[0]->transform().TransformPoint(p);
+            reach = std::max(reach, std::abs(w.z - at.z));
+            lowest = std::min(lowest, w.y);
+        }
+        const bool quarter = std::string(c.kind).rfind("stairsFromCenter", 0) == 0;
+        const float half = 0.5f * Dimensions::HALF_STEP_SIZE;
+        if (quarter) {
+            EXPECT_GT(reach, half);
+            EXPECT_LT(reach, std::abs(end->z - at.z) + half);
+            EXPECT_NEAR(lowest, end->y, 0.02f);
+        } else {
+            EXPECT_LT(reach, half);
+            EXPECT_NEAR(lowest, at.y, 0.02f);
+        }
     }
     Built straight(RUNWAY + "step 5 0 0 +y\nstepedge 4 1 0 +x stairsFromCenter\n");
     EXPECT_TRUE(TurnMarks(straight.scene->engine).empty());
