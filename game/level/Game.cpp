@@ -7,6 +7,7 @@
 #include "game/hud/UI.h"
 #include "game/level/LevelFile.h"
 #include "game/map/LevelSelectionController.h"
+#include "game/pieces/Goal.h"
 #include "game/pieces/Piece.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
@@ -52,6 +53,7 @@ void Game::Awake() {
 
 void Game::FindLevelObjects() {
     character_ = engine().FindObjectOfType<Character>();
+    goal_ = engine().FindObjectOfType<Goal>();
     mainCamera_ = Platform::Camera::Main(engine());
     physicsObjects_ = engine().FindObjectsOfType<PhysicsObject>();
 }
@@ -171,6 +173,7 @@ Task Game::WaitForStepToCompleteTask() {
     ProcessPhysicsObjecst();
     co_await WaitForPhysicsObjectsToBeReady();
     co_await character_->ProcessGravity();
+    if (goal_ && state_ == GameState::InProgress) goal_->StepEnded();
     waitingForStepToComplete_ = false;
     character_->StopMoving();
     if (storedSwipe_ != Swipe::none) InputMove(storedSwipe_, true);

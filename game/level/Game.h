@@ -23,6 +23,7 @@ class Camera;
 namespace Plenara {
 
 class Character;
+class Goal;
 struct LevelDescription;
 class PhysicsObject;
 class UI;
@@ -185,6 +186,7 @@ private:
 
     GameState state_ = GameState::InProgress;
     Character* character_ = nullptr;
+    Goal* goal_ = nullptr;
     Platform::Camera* mainCamera_ = nullptr;
     UI* ui = nullptr;
     bool disableInput = false;

@@ -22,15 +22,10 @@ void Goal::Start() {
 void Goal::Update() {
     const float degrees = SPIN_DEGREES_PER_SECOND * engine().time().deltaTime();
     transform().SetRotation(Platform::Math::AngleAxis(degrees, transform().up()) * transform().rotation());
-    // A creature that came in the wrong way up (down the wall of a corner the
-    // goal sits in, say) can turn onto the goal without ever leaving the
-    // trigger, and a trigger reports only its enter: look again while it stays.
-    if (!creatureInside_) return;
-    if (const Character* character = CreatureInTrigger()) {
-        TryReach(*character);
-    } else {
-        creatureInside_ = false;
-    }
+}
+
+void Goal::StepEnded() {
+    if (const Character* character = CreatureInTrigger()) TryReach(*character);
 }
 
 const Character* Goal::CreatureInTrigger() {
@@ -51,14 +46,12 @@ namespace Plenara {
 void Goal::OnTriggerEnter(Platform::BoxCollider& other) {
     const Character* character = other.gameObject().GetComponent<Character>();
     if (!character) return;
-    creatureInside_ = true;
     TryReach(*character);
 }
 
 void Goal::TryReach(const Character& character) {
     // Reached only standing the same way up as the goal.
     if (!(glm::dot(transform().up(), character.transform().up()) > 0.9f)) return;
-    creatureInside_ = false;
     if (Game* game = Game::Instance(engine())) game->LevelPassed();
     if (particles) {
         particles->Play();

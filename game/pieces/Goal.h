@@ -23,6 +23,12 @@ public:
 
     void ReportState(nlohmann::json& out) const override;
 
+    // Called when a step has come to rest. A creature that touched the trigger
+    // the wrong way up (on the wall beside a goal in a corner) and then turned
+    // onto the goal never leaves the trigger, so it gets no enter; nor does one
+    // put back inside it by a snapshot. Here it is seen all the same.
+    void StepEnded();
+
 protected:
     void Start() override;
     void Update() override;
@@ -32,9 +38,6 @@ private:
     // Passes the level when `character` stands the goal's way up.
     void TryReach(const Character& character);
     const Character* CreatureInTrigger();
-
-    // The creature entered the trigger the wrong way up and may not have left.
-    bool creatureInside_ = false;
 };
 
 }  // namespace Plenara

@@ -169,6 +169,17 @@ TEST(Goal, PassesWhenTheCreatureTurnsOntoItFromInsideItsTrigger) {
     level.Step(Swipe::topLeft);
     EXPECT_EQ(level.position(), Vector3(0.0f, 0.5f, 0.0f));
     EXPECT_EQ(level.game->state(), GameState::LevelCompleted);
+
+    // The same from a snapshot put back, as the solver and the hint do: the
+    // creature is back on the wall without having entered anything.
+    Level restored("goal-corner.level");
+    const LevelSnapshot onTheWall = restored.game->TakeSnapshot();
+    restored.Step(Swipe::bottomRight);  // up onto the wall block's top, out of the trigger
+    EXPECT_EQ(restored.position(), Vector3(1.0f, 1.5f, 0.0f));
+    restored.game->RestoreSnapshot(onTheWall);
+    restored.Step(Swipe::topLeft);
+    EXPECT_EQ(restored.position(), Vector3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(restored.game->state(), GameState::LevelCompleted);
 }
 
 TEST(Undo, AStepAnimatesBackAndTheBottomOfTheStacksHolds) {
