@@ -19,8 +19,9 @@ namespace Math = Platform::Math;
 
 namespace {
 
-// Every fixture starts the creature upright facing +x: with the camera target
-// at 0, topLeft steps +x, bottomRight -x, topRight -z, bottomLeft +z.
+// Every fixture but goal-corner.level (which starts it on a wall) starts the
+// creature upright facing +x: with the camera target at 0, topLeft steps +x,
+// bottomRight -x, topRight -z, bottomLeft +z.
 struct Level {
     explicit Level(const std::string& file) : scene(FixtureLevel(file)) {
         EXPECT_EQ(scene.error, "");
