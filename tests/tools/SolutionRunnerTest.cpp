@@ -32,7 +32,8 @@ TEST(SolutionRunner, TheEmittedScriptPassesTheLevelWhenReplayed) {
         ASSERT_EQ(solved.status, 0) << solved.out;
         const nlohmann::json found = FirstJsonLine(solved.out);
         ASSERT_TRUE(found.is_object()) << solved.out;
-        EXPECT_EQ(found["par"], found["swipes"].size());
+        EXPECT_EQ(found["shortest"], found["swipes"].size());
+        EXPECT_EQ(found["par"], found["shortest"]);  // the shipped level's par line holds
         std::ifstream in(script);
         std::stringstream text;
         text << in.rdbuf();
@@ -49,7 +50,7 @@ TEST(SolutionRunner, TheEmittedScriptPassesTheLevelWhenReplayed) {
         const nlohmann::json trace = nlohmann::json::parse(replayed.out, nullptr, false);
         ASSERT_TRUE(trace.is_object());
         EXPECT_EQ(trace["final"]["game"]["state"], "LevelCompleted");
-        EXPECT_EQ(trace["final"]["game"]["stepsCount"], found["par"]);
+        EXPECT_EQ(trace["final"]["game"]["stepsCount"], found["shortest"]);
     }
 }
 

@@ -374,15 +374,17 @@ int Solve(Platform::Engine& engine, const Args& args) {
     nlohmann::json swipes = nlohmann::json::array();
     for (Plenara::Swipe swipe : result.swipes) swipes.push_back(std::string(Plenara::SwipeName(swipe)));
     const int par = game->level() ? game->level()->par : 0;
-    const nlohmann::json out = {{"solved", result.solved},
-                                {"exhausted", result.exhausted},
-                                {"swipes", swipes},
-                                {"par", par > 0 ? nlohmann::json(par) : nlohmann::json(nullptr)},
-                                {"statesVisited", result.statesVisited},
-                                {"stepsPlayed", result.stepsPlayed},
-                                {"seconds", result.seconds},
-                                {"statesPerSecond", result.StatesPerSecond()},
-                                {"branching", result.branching}};
+    const nlohmann::json out = {
+        {"solved", result.solved},
+        {"exhausted", result.exhausted},
+        {"swipes", swipes},
+        {"shortest", result.solved ? nlohmann::json(result.swipes.size()) : nlohmann::json(nullptr)},
+        {"par", par > 0 ? nlohmann::json(par) : nlohmann::json(nullptr)},
+        {"statesVisited", result.statesVisited},
+        {"stepsPlayed", result.stepsPlayed},
+        {"seconds", result.seconds},
+        {"statesPerSecond", result.StatesPerSecond()},
+        {"branching", result.branching}};
     std::cout << out.dump() << "\n";
     if (!result.solved) return 1;
     return args.emitInput.empty() ? 0 : EmitInput(args, result.swipes);
