@@ -50,19 +50,25 @@ RibbonPoint RibbonAt(const std::vector<Plenara::PathPoint>& path, float along) {
     return p;
 }
 
+// A chevron with its tip at `tip`, pointing along `towards`, its arms
+// spread `reach` (half its span) along `across`: flat on whatever surface
+// holds those two.
+void AddChevron(MeshBuilder& b, const Vector3& tip, const Vector3& towards, const Vector3& across,
+                float reach = 0.15f) {
+    constexpr float sweep = 0.1f;  // how far its arms trail behind its tip
+    constexpr float stroke = 0.05f;
+    const Vector3 back = -stroke * towards;
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector3 end = tip + side * reach * across - sweep * towards;
+        b.AddQuad(end + back, tip + back, tip, end);
+    }
+}
+
 // A chevron flat on a face, pointing along +z with its tip at `tip`: kept
 // between a walk-through face's strokes in the middle and the bevel at the edge.
-void AddEdgeChevron(MeshBuilder& b, float tip) {
+void AddEdgeChevron(MeshBuilder& b, float tip, float reach = 0.15f) {
     constexpr float lift = 0.012f;
-    constexpr float reach = 0.15f;  // half the chevron's span
-    constexpr float sweep = 0.1f;   // how far its arms trail behind its tip
-    constexpr float stroke = 0.05f;
-    const Vector3 back{0.0f, 0.0f, -stroke};
-    for (float side : {-1.0f, 1.0f}) {
-        const Vector3 outerTip{0.0f, lift, tip};
-        const Vector3 outerEnd{side * reach, lift, tip - sweep};
-        b.AddQuad(outerEnd + back, outerTip + back, outerTip, outerEnd);
-    }
+    AddChevron(b, {0.0f, lift, tip}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, reach);
 }
 
 }  // namespace
@@ -195,7 +201,17 @@ std::shared_ptr<Platform::Mesh> DropMark() {
     static std::shared_ptr<Platform::Mesh> mesh;
     return Once(mesh, [](MeshBuilder& b) {
         b.SetColor(Palette::DROP_MARK);
-        for (float tip : {0.42f, 0.29f}) AddEdgeChevron(b, tip);
+        // A creature standing on the face hides its middle, and over a far
+        // edge the side below faces away: the chevron at the edge spreads its
+        // arms out to either side of the creature, ...
+        AddEdgeChevron(b, 0.42f, 0.34f);
+        AddEdgeChevron(b, 0.29f);
+        // ... and the row goes on over the edge and down the side below it,
+        // clear of the bevel, seen over a near or side edge.
+        constexpr float lift = 0.012f;
+        for (float depth : {0.22f, 0.35f}) {
+            AddChevron(b, {0.0f, -depth, 0.5f + lift}, {0.0f, -1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+        }
     });
 }
 

@@ -26,8 +26,10 @@ std::shared_ptr<Platform::Mesh> FlipSign();
 std::shared_ptr<Platform::Mesh> HintArrow();
 // Three slanted strokes flat on a walk-through face: the creature slides on.
 std::shared_ptr<Platform::Mesh> SlideMark();
-// Two chevrons flat on a face, pointing over its +z edge: a step that way
-// walks off into the drop below.
+// Two chevrons flat on a face, pointing over its +z edge, and two more going
+// on down the side face below that edge: a step that way walks off into the
+// drop below. The outer chevron's arms and the side pair show beside a
+// creature standing on the face.
 std::shared_ptr<Platform::Mesh> DropMark();
 // A ribbon that leaves a face over its +z edge and rolls along the surface
 // a twist of that hand makes, ending in an arrowhead over the gap.

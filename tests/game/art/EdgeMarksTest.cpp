@@ -1,6 +1,7 @@
-// The marks a built level lays on its nodes: chevrons over every drop edge,
-// a rolling ribbon over every twist edge, the slide strokes on walk-through
-// faces, each pointing over its own edge, and nothing anywhere else.
+// The marks a built level lays on its nodes: chevrons over every drop edge
+// and on down the side below it, a rolling ribbon over every twist edge, the
+// slide strokes on walk-through faces, each pointing over its own edge, and
+// nothing anywhere else.
 
 #include "game/GameComponents.h"
 #include "game/art/BlockMesh.h"
@@ -242,4 +243,63 @@ TEST(EdgeMarks, AMarkGoesWhereItsBlockGoes) {
     EXPECT_LT(Math::Distance(mark.position(), node.position()), 1e-5f);
     EXPECT_LT(Math::Distance(mark.forward(), node.rotation() * Math::Right), 1e-5f);  // still over its +x edge
     EXPECT_LT(Math::Distance(mark.position(), Vector3(1.0f, 3.0f, 2.0f) + 0.5f * block->transform().up()), 1e-5f);
+}
+
+TEST(EdgeMarks, ADropMarkGoesOnDownTheSideBelowItsEdgeWhereAStandingCreatureLeavesItInSight) {
+    struct DropCase {
+        const char* name;
+        const char* level;
+    };
+    // Tops, a side face over its top edge, and a half step's top, scaled.
+    const DropCase cases[] = {{"drops", DROPS}, {"half step", STEP}};
+    for (const DropCase& c : cases) {
+        BuiltScene scene(c.level);
+        ASSERT_EQ(scene.error, "") << c.name;
+        int drops = 0;
+        for (const MeshRenderer* mark : scene.Marks()) {
+            if (mark->mesh() != PropMeshes::DropMark()) continue;
+            ++drops;
+            const Platform::Transform& at = mark->transform();
+            const std::string name = std::string(c.name) + " " + Describe(*mark);
+            const float width = at.localScale().x;  // of the face it lies on
+            const Vector3 node = NodeOf(*mark).transform().position();
+            const Platform::Matrix4x4 toWorld = at.localToWorldMatrix();
+            struct Beyond {
+                float height;  // along the face's way up, from its middle
+                float across;  // from the middle of the edge
+            };
+            std::vector<Beyond> beyond;
+            float spread = 0.0f;  // of the part on the face, towards the edge's ends
+            for (const Vector3& p : mark->mesh()->positions) {
+                const Vector3 offset = Vector3(toWorld * Platform::Vector4(p, 1.0f)) - node;
+                const float along = Math::Dot(offset, at.forward());
+                if (along <= 0.5f * width) {
+                    spread = std::max(spread, std::fabs(Math::Dot(offset, at.right())));
+                    continue;
+                }
+                // Just off the side face that falls away below the edge, ...
+                EXPECT_LT(along, 0.53f * width) << name << ": stands off the side face";
+                beyond.push_back({Math::Dot(offset, at.up()), Math::Dot(offset, at.right())});
+            }
+            // A creature standing in the middle of the face leaves its sides in sight.
+            EXPECT_GT(spread, 0.3f * width) << name;
+            ASSERT_FALSE(beyond.empty()) << name << ": nothing past the edge";
+            // ... below the bevel and within the upper half of that side, ...
+            for (const Beyond& b : beyond) {
+                EXPECT_LE(b.height, -BlockMesh::BEVEL * width + 1e-4f) << name;
+                EXPECT_GT(b.height, -0.5f * width) << name;
+                EXPECT_LT(std::fabs(b.across), 0.5f * width) << name;
+            }
+            // ... pointing down: its lowest point is in the middle, its widest
+            // points trail above it.
+            const auto lowest = std::min_element(beyond.begin(), beyond.end(),
+                                                 [](const Beyond& a, const Beyond& b) { return a.height < b.height; });
+            const auto widest = std::max_element(beyond.begin(), beyond.end(), [](const Beyond& a, const Beyond& b) {
+                return std::fabs(a.across) < std::fabs(b.across);
+            });
+            EXPECT_LT(std::fabs(lowest->across), 0.01f * width) << name;
+            EXPECT_GT(widest->height, lowest->height + 0.05f * width) << name;
+        }
+        EXPECT_GT(drops, 0) << c.name;
+    }
 }
