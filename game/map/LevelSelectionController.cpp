@@ -71,6 +71,9 @@ void LevelSelectionController::ReadProgress() {
 // numbered depth first, so the nodes up to maxLevels stay one connected tree.
 void LevelSelectionController::FitNodesToBuild() {
     if (!firstLevel) return;
+    for (const std::string& link : LevelSelector::CutToTree(*firstLevel)) {
+        engine().log().Error("map: the link " + link + " leads to a node already on the map; dropped");
+    }
     const int nodes = LevelSelector::Number(*firstLevel) + 1;
     if (nodes != maxLevels && !nodeCountReported) {
         nodeCountReported = true;

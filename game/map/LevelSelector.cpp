@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Plenara {
 
@@ -68,6 +69,27 @@ void LevelSelector::TakeIndex(int index) {
     DropMissing(nexts);
     levelIndex = index;
     gameObject().name = "Level - index " + std::to_string(index + 1);
+}
+
+std::vector<std::string> LevelSelector::CutToTree(LevelSelector& root) {
+    std::vector<std::string> dropped;
+    std::unordered_set<const LevelSelector*> reached{&root};
+    std::vector<LevelSelector*> open{&root};
+    while (!open.empty()) {
+        LevelSelector* node = open.back();
+        open.pop_back();
+        DropMissing(node->nexts);
+        auto& nexts = node->nexts;
+        for (std::size_t i = 0; i < nexts.size();) {
+            if (reached.insert(nexts[i]).second) {
+                open.push_back(nexts[i++]);
+                continue;
+            }
+            dropped.push_back(node->gameObject().name + " -> " + nexts[i]->gameObject().name);
+            nexts.erase(nexts.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return dropped;
 }
 
 int LevelSelector::Number(LevelSelector& root, int index) {

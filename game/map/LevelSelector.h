@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -56,6 +57,10 @@ public:
     // Numbers the tree under `root` without touching anything else, so the
     // map can tell which nodes a build with fewer levels leaves out.
     static int Number(LevelSelector& root, int levelIndex = 1);
+    // Every walk over the map follows `nexts` from the first node, so they
+    // must form a tree: drops each link to a node already reached (a loop, or
+    // a node with two parents) and returns the names of the dropped links.
+    static std::vector<std::string> CutToTree(LevelSelector& root);
 
     void ReportState(nlohmann::json& out) const override;
 

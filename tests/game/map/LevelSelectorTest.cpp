@@ -76,6 +76,24 @@ TEST(LevelSelectorTest, MissingEntriesAreDroppedAndTheNextNodeTakesTheirNumber) 
     EXPECT_EQ(t.b->levelIndex, 4);
 }
 
+// A scene file can link the nodes into a loop or give a node two parents;
+// every walk over the map would then never end. Only the links to nodes
+// already reached go.
+TEST(LevelSelectorTest, LinksThatLoopBackOrShareANodeAreCutSoTheMapIsATree) {
+    SmallTree t;
+    t.c->nexts = {t.root, t.b};  // a loop back to the start, and B with a second parent
+    t.b->nexts = {t.b};          // a node that leads to itself
+    const std::vector<std::string> dropped = LevelSelector::CutToTree(*t.root);
+    EXPECT_EQ(dropped.size(), 3u);
+    EXPECT_TRUE(t.c->nexts.empty());
+    EXPECT_TRUE(t.b->nexts.empty());
+    ASSERT_EQ(t.root->nexts.size(), 2u);  // the tree's own links stay
+    EXPECT_EQ(t.a->nexts.size(), 1u);
+    EXPECT_EQ(LevelSelector::Number(*t.root), 3);
+    EXPECT_EQ(t.b->levelIndex, 4);
+    EXPECT_TRUE(LevelSelector::CutToTree(*t.root).empty());  // a tree is left as it is
+}
+
 TEST(LevelSelectorTest, ReachedNodesGetFinishedLinesAndTheNewLevelsLineDrawsItself) {
     SmallTree t;
     t.root->DrawLines(1, 2, 3);
