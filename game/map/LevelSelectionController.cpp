@@ -58,12 +58,24 @@ void LevelSelectionController::Awake() {
 }
 
 void LevelSelectionController::ReadProgress() {
-    const Platform::Preferences& prefs = engine().preferences();
-    lastCompletedLevel = prefs.GetInt(LEVEL_COMPLETED, 0);
-    drawLinesToLevel = std::max(1, std::max(prefs.GetInt(LINES_DRAWN_TO_LEVEL, 0), lastCompletedLevel));
     maxLevels = engine().scenes().sceneCountInBuildSettings() - 1;
+    lastCompletedLevel = StoredLevel(LEVEL_COMPLETED);
+    drawLinesToLevel = std::max(1, std::max(StoredLevel(LINES_DRAWN_TO_LEVEL), lastCompletedLevel));
     engine().log().Info("Levels available: " + std::to_string(maxLevels));
     FitNodesToBuild();
+}
+
+// A damaged or hand-edited store must not lock the player out (a negative
+// level opens no node) or push the arithmetic on levels past an int; a
+// level outside the build is read as the nearest one it has.
+int LevelSelectionController::StoredLevel(const char* key) {
+    const int stored = engine().preferences().GetInt(key, 0);
+    const int level = std::clamp(stored, 0, std::max(0, maxLevels));
+    if (level != stored) {
+        engine().log().Error(std::string("map: the stored ") + key + " " + std::to_string(stored) + " is outside 0.." +
+                             std::to_string(std::max(0, maxLevels)) + "; read as " + std::to_string(level));
+    }
+    return level;
 }
 
 // The map is laid out for the whole game; a build with fewer levels shows

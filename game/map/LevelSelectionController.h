@@ -130,6 +130,8 @@ protected:
 
 private:
     void ReadProgress();
+    // The stored level under `key`, held to 0..maxLevels.
+    int StoredLevel(const char* key);
     void FitNodesToBuild();
     void FindSceneObjects();
     void MeasureBounds();

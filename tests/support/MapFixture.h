@@ -10,6 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "support/LevelFixture.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ namespace TestSupport {
 struct MapStart {
     int levels = 50;
     std::map<std::string, int> preferences{};
+    // A preferences file the store opens before the map loads, as the game
+    // opens the player's own.
+    std::filesystem::path preferencesFile{};
     bool introPlayed = true;
     bool playEnding = false;
     // A new process: the once-per-process set-up and reports happen again.
@@ -36,6 +40,7 @@ public:
         for (int i = 1; i <= start.levels; ++i)
             scenes.push_back({"Level " + std::to_string(i), FixtureLevel("walk.level")});
         engine.scenes().SetBuildScenes(std::move(scenes));
+        if (!start.preferencesFile.empty()) engine.preferences().Open(start.preferencesFile);
         for (const auto& [key, value] : start.preferences) engine.preferences().SetInt(key, value);
         LevelSelectionController::introPlayed = start.introPlayed;
         if (start.freshProcess) {

@@ -8,10 +8,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
 #include "support/MapFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 using namespace Plenara;
 using Platform::Vector3;
@@ -118,6 +120,53 @@ TEST(MapTest, ProgressRuleLightsAndDrawsUpToTheFurthestLineAndAnimatesOnlyTheNew
         int lines = 0;
         for (int i = 1; i <= 50; ++i) lines += static_cast<int>(map.node(i)->lineRenderers.size());
         EXPECT_EQ(lines, c.lit - 1 + (c.newLineDraws ? 1 : 0)) << c.completed;
+    }
+}
+
+TEST(MapTest, StoredProgressOutsideTheBuildIsReadAsTheNearestLevelAndNeverLocksTheMap) {
+    const TestSupport::TempFolder dir;
+    const std::filesystem::path file = dir / "preferences.json";
+    struct Case {
+        const char* stored;  // the file's text
+        int completed;       // lastCompletedLevel as read
+        int drawnTo;
+        int selected;
+        bool reported;  // a line says what was read instead
+    };
+    const int none = LevelSelectionController::NO_SELECTION;
+    const Case cases[] = {
+        {R"({"LEVEL_COMPLETED": -3})", 0, 1, 1, true},
+        {R"({"LEVEL_COMPLETED": -1})", 0, 1, 1, true},
+        {R"({"LEVEL_COMPLETED": 0})", 0, 1, 1, false},
+        {R"({"LEVEL_COMPLETED": 51})", 50, 50, none, true},
+        {R"({"LEVEL_COMPLETED": 2147483647})", 50, 50, none, true},
+        {R"({"LEVEL_COMPLETED": "7"})", 0, 1, 1, false},  // the store reads as empty and says so itself
+        {R"({"LEVEL_COMPLETED": 3, "LINES_DRAWN_TO_LEVEL": 2147483647})", 3, 50, 4, true},
+        {R"({"LEVEL_COMPLETED": 3, "LINES_DRAWN_TO_LEVEL": -5})", 3, 3, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::ofstream(file, std::ios::trunc) << c.stored;
+        MapScene map({.preferencesFile = file});
+        ASSERT_EQ(map.error, "");
+        map.Frames(1);
+        LevelSelectionController& controller = *map.controller();
+        EXPECT_EQ(controller.lastCompletedLevel, c.completed);
+        EXPECT_EQ(controller.drawLinesToLevel, c.drawnTo);
+        EXPECT_EQ(controller.selectedLevelIndex, c.selected);
+        int reports = 0;
+        for (const auto& line : map.engine.log().Lines()) reports += line.text.rfind("map: the stored ", 0) == 0;
+        EXPECT_EQ(reports, c.reported ? 1 : 0);
+        // Whatever was stored, the map answers: a node is open and a tap on
+        // the selected one (or two taps on another) starts its level.
+        map.Seconds(3.0f);
+        const int open = c.selected == none ? 3 : c.selected;
+        map.Tap(map.node(open)->transform().position());
+        if (c.selected == none) {
+            map.Seconds(0.5f);
+            map.Tap(map.node(open)->transform().position());
+        }
+        EXPECT_TRUE(map.Logged("Loading level: " + std::to_string(open) + "..."));
     }
 }
 
