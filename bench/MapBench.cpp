@@ -16,6 +16,7 @@
 namespace {
 
 using Plenara::LevelSelectionController;
+using Plenara::MapSession;
 
 constexpr float STEP = 1.0f / 60.0f;
 
@@ -24,14 +25,14 @@ void FiftyLevels(Platform::Engine& engine) {
     std::vector<Platform::SceneEntry> scenes{{"Map", "scenes/map.json"}};
     for (int i = 1; i <= 50; ++i) scenes.push_back({"Level " + std::to_string(i), "levels/01.level"});
     engine.scenes().SetBuildScenes(std::move(scenes));
-    LevelSelectionController::introPlayed = true;
+    MapSession::Of(engine).introPlayed = true;
 }
 
 std::string StartMap(Platform::Engine& engine, int completed, bool ending) {
     engine.preferences().DeleteAll();
     engine.preferences().SetInt(LevelSelectionController::LEVEL_COMPLETED, completed);
     engine.preferences().SetInt(LevelSelectionController::LINES_DRAWN_TO_LEVEL, completed);
-    LevelSelectionController::playAllLevelsCompletedAnimation = ending;
+    MapSession::Of(engine).playAllLevelsCompletedAnimation = ending;
     return engine.scenes().LoadSceneNow(0);
 }
 
@@ -72,7 +73,6 @@ void BM_MapFrameEnding(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    LevelSelectionController::playAllLevelsCompletedAnimation = false;
 }
 BENCHMARK(BM_MapFrameEnding)->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,7 @@ public:
     static constexpr const char* TEMPLATE = "Analytics";
 
     static Analytics* Instance(Platform::Engine& engine);
-    // The map calls this once per process (and the apps at start): creates
+    // The map calls this once per engine (and the apps at start): creates
     // the progression client's settings object and the facade from their
     // templates, unless a facade already exists.
     static void CreateAnalyticsObjects(Platform::Engine& engine);

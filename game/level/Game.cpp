@@ -344,7 +344,7 @@ void Game::LevelPassed() {
     prefs.SetInt("LEVEL_COMPLETED", std::max(index, prefs.GetInt("LEVEL_COMPLETED", 0)));
     if (character_) StartCoroutine(character_->PlayLevelPassedAnimation());
     if (engine().scenes().sceneCountInBuildSettings() == index + 1)
-        LevelSelectionController::playAllLevelsCompletedAnimation = true;
+        MapSession::Of(engine()).playAllLevelsCompletedAnimation = true;
     if (index == LAST_LEVEL) {
         PlaySound("Sfx Final Level Pass");
         FadeInSound("Theme Outro", 3.0f);

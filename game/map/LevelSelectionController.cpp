@@ -38,9 +38,9 @@ int LevelSelectionController::nextLevel() const { return std::min(lastCompletedL
 // --- creation and scene start -------------------------------------------------------
 
 void LevelSelectionController::Awake() {
-    if (!initialized) {
+    if (!session().initialized) {
         Analytics::CreateAnalyticsObjects(engine());
-        initialized = true;
+        session().initialized = true;
     }
     if (DebugSettings::DeleteAllPreferences) {
         DebugSettings::DeleteAllPreferences = false;
@@ -54,7 +54,7 @@ void LevelSelectionController::Awake() {
         levelNumber = number->GetComponent<Platform::Text>();
     SetLevelNumberAlpha(0.0f);
     engine().application().sleepTimeout = SLEEP_TIMEOUT_SECONDS;
-    if ((lastCompletedLevel == 0 && !introPlayed) || DebugSettings::AlwaysPlayIntro) StartIntro();
+    if ((lastCompletedLevel == 0 && !session().introPlayed) || DebugSettings::AlwaysPlayIntro) StartIntro();
 }
 
 void LevelSelectionController::ReadProgress() {
@@ -87,8 +87,8 @@ void LevelSelectionController::FitNodesToBuild() {
         engine().log().Error("map: the link " + link + " leads to a node already on the map; dropped");
     }
     const int nodes = LevelSelector::Number(*firstLevel) + 1;
-    if (nodes != maxLevels && !nodeCountReported) {
-        nodeCountReported = true;
+    if (nodes != maxLevels && !session().nodeCountReported) {
+        session().nodeCountReported = true;
         engine().log().Info("The map shows " + std::to_string(std::min(nodes, maxLevels)) + " of its " +
                             std::to_string(nodes) + " level nodes for the " + std::to_string(maxLevels) +
                             " levels of this build");
@@ -118,7 +118,7 @@ void LevelSelectionController::Start() {
     if (!firstLevel) engine().log().Info("firstLevel not found! " + gameObject().name);
     FindSceneObjects();
     MeasureBounds();
-    if (playAllLevelsCompletedAnimation) {
+    if (session().playAllLevelsCompletedAnimation) {
         ShowEndingAnimation();
     } else {
         if (firstLevel) firstLevel->DrawLines(1, drawLinesToLevel, nextLevel());
@@ -134,7 +134,7 @@ void LevelSelectionController::Start() {
     animateCameraIn = StartCoroutine(AnimateCameraIn());
     StartCoroutine(BlendColorsIn());
     SetLevelNumberToSelected();
-    if (!playAllLevelsCompletedAnimation) levelTextAnimator = StartCoroutine(AnimateLevelNumber(false));
+    if (!session().playAllLevelsCompletedAnimation) levelTextAnimator = StartCoroutine(AnimateLevelNumber(false));
 }
 
 void LevelSelectionController::FindSceneObjects() {
@@ -305,7 +305,7 @@ void LevelSelectionController::StartAnimationToLoadLevel(LevelSelector* level) {
 // --- intro ------------------------------------------------------------------------
 
 void LevelSelectionController::StartIntro() {
-    introPlayed = true;
+    session().introPlayed = true;
     disableInput = true;
     std::vector<Platform::GameObject*> shown;
     for (const auto& object : engine().objects()) {

@@ -2,12 +2,13 @@
 // The map of levels (scene 0): reads the stored progress, numbers and lights
 // the nodes, draws the lines, flies the camera in and fades the sky in; turns
 // presses into drags, pinches and taps; a first tap selects a node, a tap on
-// the selected one starts its level. The first start of a process with
+// the selected one starts its level. The first start of a game with
 // nothing completed plays the intro instead, and passing the last level
 // brings the ending. Its tasks live in LevelSelectionTransitions.cpp (camera,
 // sky, ring, level number, level start) and LevelSelectionEnding.cpp.
 
 #include "game/anim/ExtendedComponent.h"
+#include "game/map/MapSession.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/math/Math.h"
 
@@ -49,18 +50,10 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
     static constexpr int SLEEP_TIMEOUT_SECONDS = 30;
 
-    // Set by the level controller when the last level of the build is passed;
-    // the ending clears it.
-    static inline bool playAllLevelsCompletedAnimation = false;
     static constexpr Platform::Color BLEND_COLOR{12.0f / 255.0f, 5.0f / 255.0f, 35.0f / 255.0f, 1.0f};
     static constexpr Platform::Color COLOR1{23.0f / 255.0f, 16.0f / 255.0f, 49.0f / 255.0f, 1.0f};
     static constexpr Platform::Color COLOR2{33.0f / 255.0f, 25.0f / 255.0f, 63.0f / 255.0f, 1.0f};
     static constexpr Platform::Color COLOR3 = COLOR1;
-    static inline bool introPlayed = false;
-    static inline bool initialized = false;
-    // A build whose level count differs from the map's nodes is reported once
-    // per process.
-    static inline bool nodeCountReported = false;
 
     static void DescribeFields(Platform::FieldList<LevelSelectionController>& f);
 
@@ -89,6 +82,10 @@ public:
     std::vector<Platform::GameObject*> disabledObjectsWhileIntro;
     std::vector<LevelSelectionUI*> clickableUIelements;
     Platform::GameObject* levelSelectionUI = nullptr;
+
+    // What outlives this visit of the map (the intro played, the ending due):
+    // held by the engine, see MapSession.
+    MapSession& session() const { return MapSession::Of(engine()); }
 
     int nextLevel() const;
     bool allLevelsCompleted() const { return lastCompletedLevel == maxLevels; }

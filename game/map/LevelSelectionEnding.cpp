@@ -56,7 +56,7 @@ void LevelSelectionController::ShowEndingAnimation() {
 }
 
 void LevelSelectionController::OnLastEndingLine(Platform::GameObject* glow) {
-    playAllLevelsCompletedAnimation = false;
+    session().playAllLevelsCompletedAnimation = false;
     if (glow) glow->SetActive(true);
     PlaceAllCompletedParticles();
     for (Platform::ParticleSystem* p :

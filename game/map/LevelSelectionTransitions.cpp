@@ -77,7 +77,7 @@ Task LevelSelectionController::AnimateCameraIn() {
         }
         camera->transform().SetPosition(end);
     }
-    if (!playAllLevelsCompletedAnimation) disableInput = false;
+    if (!session().playAllLevelsCompletedAnimation) disableInput = false;
 }
 
 Task LevelSelectionController::BlendColorsIn() {

@@ -1,12 +1,12 @@
 #include "game/map/LevelSelectionUI.h"
 
 #include "game/audio/AudioManager.h"
+#include "game/map/MapSession.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneFile.h"
 
 #include <map>
-#include <set>
 
 namespace Plenara {
 
@@ -36,8 +36,7 @@ bool IsWebAddress(const std::string& url) {
 }
 
 void ReportOnce(Platform::Engine& engine, const std::string& message) {
-    static std::set<std::string> reported;
-    if (reported.insert(message).second) engine.log().Error(message);
+    if (MapSession::Of(engine).reportedLinkProblems.insert(message).second) engine.log().Error(message);
 }
 
 }  // namespace

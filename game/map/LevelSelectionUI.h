@@ -36,7 +36,7 @@ public:
     Platform::Task ClickEffect();
 
     // The address a link button opens, from the links file; "" when the file,
-    // the entry or the address is unusable (reported once per process).
+    // the entry or the address is unusable (each problem reported once).
     static std::string LinkFor(Platform::Engine& engine, UIAction action);
 
     void ReportState(nlohmann::json& out) const override;

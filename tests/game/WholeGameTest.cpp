@@ -40,14 +40,9 @@ class WholeGame {
 public:
     WholeGame() {
         RegisterGameComponents(engine);
-        LevelSelectionController::introPlayed = false;
-        LevelSelectionController::initialized = false;
-        LevelSelectionController::nodeCountReported = false;
-        LevelSelectionController::playAllLevelsCompletedAnimation = false;
         error = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json");
         if (error.empty()) error = engine.scenes().LoadSceneNow(0);
     }
-    ~WholeGame() { LevelSelectionController::playAllLevelsCompletedAnimation = false; }
 
     // Runs frames until `done` holds, at most `seconds`; whether it came to hold.
     bool RunUntil(const std::function<bool()>& done, float seconds) {
@@ -112,9 +107,10 @@ TEST(WholeGame, EveryLevelInOrderThroughTheMapThenTheEnding) {
         EXPECT_EQ(game.engine.preferences().GetInt(LevelSelectionController::LEVEL_COMPLETED), level);
     }
     // The last level sends the map into its ending, which clears the flag when done.
-    EXPECT_TRUE(LevelSelectionController::playAllLevelsCompletedAnimation);
+    MapSession& session = MapSession::Of(game.engine);
+    EXPECT_TRUE(session.playAllLevelsCompletedAnimation);
     ASSERT_TRUE(game.RunUntil([&] { return game.scene() == 0; }, 15.0f));
-    EXPECT_TRUE(game.RunUntil([] { return !LevelSelectionController::playAllLevelsCompletedAnimation; }, 120.0f))
+    EXPECT_TRUE(game.RunUntil([&] { return !session.playAllLevelsCompletedAnimation; }, 120.0f))
         << "the ending did not play to its end";
 }
 

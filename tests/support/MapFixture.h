@@ -25,8 +25,6 @@ struct MapStart {
     std::filesystem::path preferencesFile{};
     bool introPlayed = true;
     bool playEnding = false;
-    // A new process: the once-per-process set-up and reports happen again.
-    bool freshProcess = true;
 };
 
 class MapScene {
@@ -34,7 +32,6 @@ public:
     static constexpr float STEP = 1.0f / 60.0f;
 
     explicit MapScene(const MapStart& start = {}) {
-        using Plenara::LevelSelectionController;
         Plenara::RegisterGameComponents(engine);
         std::vector<Platform::SceneEntry> scenes{{"Map", "scenes/map.json"}};
         for (int i = 1; i <= start.levels; ++i)
@@ -42,15 +39,11 @@ public:
         engine.scenes().SetBuildScenes(std::move(scenes));
         if (!start.preferencesFile.empty()) engine.preferences().Open(start.preferencesFile);
         for (const auto& [key, value] : start.preferences) engine.preferences().SetInt(key, value);
-        LevelSelectionController::introPlayed = start.introPlayed;
-        if (start.freshProcess) {
-            LevelSelectionController::initialized = false;
-            LevelSelectionController::nodeCountReported = false;
-        }
-        LevelSelectionController::playAllLevelsCompletedAnimation = start.playEnding;
+        Plenara::MapSession& session = Plenara::MapSession::Of(engine);
+        session.introPlayed = start.introPlayed;
+        session.playAllLevelsCompletedAnimation = start.playEnding;
         error = engine.scenes().LoadSceneNow(0);
     }
-    ~MapScene() { Plenara::LevelSelectionController::playAllLevelsCompletedAnimation = false; }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(STEP);
@@ -68,11 +61,11 @@ public:
     }
     Platform::Camera* camera() const { return Platform::Camera::Main(engine); }
     int sceneIndex() { return engine.scenes().activeSceneIndex(); }
-    bool Logged(const std::string& text) {
-        for (const auto& line : engine.log().Lines()) {
-            if (line.text == text) return true;
-        }
-        return false;
+    bool Logged(const std::string& text) { return TimesLogged(text) > 0; }
+    int TimesLogged(const std::string& text) {
+        int times = 0;
+        for (const auto& line : engine.log().Lines()) times += line.text == text;
+        return times;
     }
 
     // Where a point of the map's plane is on the screen now.

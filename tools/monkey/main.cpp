@@ -5,7 +5,6 @@
 // plenara-sim. Exit status: 0 nothing broke, 1 something did, 2 bad arguments.
 
 #include "game/GameComponents.h"
-#include "game/map/LevelSelectionController.h"
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -93,9 +92,8 @@ std::string LinesUpTo(const std::string& script, std::int64_t frame) {
 
 // Plays one stretch; returns the frames played and prints what broke, if anything.
 std::int64_t Play(const Stretch& stretch, const Args& args, bool& broke, long& rests) {
-    // The intro plays once a process; each stretch starts as a new process
-    // would, so that plenara-sim replays it exactly.
-    Plenara::LevelSelectionController::introPlayed = false;
+    // Each stretch has an engine of its own and so starts as a new game does
+    // (the intro included), so that plenara-sim replays it exactly.
     Platform::Engine engine;
     Plenara::RegisterGameComponents(engine);
     if (std::string err = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"); !err.empty()) {

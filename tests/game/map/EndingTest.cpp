@@ -76,8 +76,7 @@ Timeline RunEnding(MapScene& map, float seconds) {
         starsWereEmitting = stars->isEmitting();
         if (!c.disableInput && line.inputBackAt < 0.0f) line.inputBackAt = now;
         if (f == 51 * 60) line.alphaAt51 = ButtonAlpha(map, "Audio");
-        if (!LevelSelectionController::playAllLevelsCompletedAnimation && line.flagClearedAt < 0.0f)
-            line.flagClearedAt = now;
+        if (!c.session().playAllLevelsCompletedAnimation && line.flagClearedAt < 0.0f) line.flagClearedAt = now;
     }
     return line;
 }

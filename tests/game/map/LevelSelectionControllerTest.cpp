@@ -40,7 +40,32 @@ TEST(MapTest, FirstRunPlaysTheIntroAndOpensLevelOneWithoutInput) {
     EXPECT_EQ(map.sceneIndex(), 0);
     map.Seconds(0.2f);
     EXPECT_EQ(map.sceneIndex(), 1);
-    EXPECT_TRUE(LevelSelectionController::introPlayed);
+    EXPECT_TRUE(MapSession::Of(map.engine).introPlayed);
+}
+
+TEST(MapTest, TwoGamesInOneProcessEachPlayTheirOwnIntro) {
+    // Nothing is set up by hand: each engine starts as the game does.
+    auto startGame = [](Platform::Engine& engine) {
+        RegisterGameComponents(engine);
+        engine.scenes().SetBuildScenes(
+            {{"Map", "scenes/map.json"}, {"Level 1", TestSupport::FixtureLevel("walk.level")}});
+        return engine.scenes().LoadSceneNow(0);
+    };
+    auto intros = [](Platform::Engine& engine) {
+        int n = 0;
+        for (const auto& line : engine.log().Lines()) n += line.text == "Intro started";
+        return n;
+    };
+    Platform::Engine first;
+    ASSERT_EQ(startGame(first), "");
+    EXPECT_EQ(intros(first), 1);
+    Platform::Engine second;
+    ASSERT_EQ(startGame(second), "");
+    EXPECT_EQ(intros(second), 1);
+    // Within one game the intro stays played: the map comes back without it.
+    ASSERT_EQ(first.scenes().LoadSceneNow(0), "");
+    EXPECT_EQ(intros(first), 1);
+    EXPECT_TRUE(first.FindObjectOfType<LevelSelectionController>()->gameObject().activeSelf());
 }
 
 TEST(MapTest, ReturningWithNothingCompletedSelectsLevelOneAndOneTapStartsIt) {
@@ -339,12 +364,12 @@ TEST(MapTest, TheMapShowsOnlyTheNodesTheBuildHasLevelsFor) {
     for (const LevelSelector* n : c.levelSelectors) lines += static_cast<int>(n->lineRenderers.size());
     EXPECT_EQ(lines, 7);
     EXPECT_TRUE(map.Logged("The map shows 8 of its 50 level nodes for the 8 levels of this build"));
-    // Said once per process, not at every visit.
-    MapScene again({.levels = 8, .freshProcess = false});
-    EXPECT_FALSE(again.Logged("The map shows 8 of its 50 level nodes for the 8 levels of this build"));
-    EXPECT_EQ(again.controller()->levelSelectors.size(), 0u);  // not started yet
-    again.Frames(1);
-    EXPECT_EQ(again.controller()->levelSelectors.size(), 8u);
+    // Said once in a game, not at every visit.
+    ASSERT_EQ(map.engine.scenes().LoadSceneNow(0), "");
+    EXPECT_EQ(map.TimesLogged("The map shows 8 of its 50 level nodes for the 8 levels of this build"), 1);
+    EXPECT_EQ(map.controller()->levelSelectors.size(), 0u);  // not started yet
+    map.Frames(1);
+    EXPECT_EQ(map.controller()->levelSelectors.size(), 8u);
 }
 
 TEST(MapTest, TheBackKeyQuitsWhileBrowsingAndWhileALevelLoads) {
