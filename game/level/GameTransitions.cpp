@@ -3,10 +3,10 @@
 // way out it swings round the creature and rises while the sky fades back,
 // then the map loads.
 
+#include "game/DebugSettings.h"
 #include "game/anim/Easing.h"
 #include "game/anim/SkyBlend.h"
 #include "game/hud/UI.h"
-#include "game/level/DebugSettings.h"
 #include "game/level/Game.h"
 #include "game/map/LevelSelectionController.h"
 #include "platform/core/Engine.h"

@@ -1,8 +1,8 @@
 #include "game/map/LevelSelectionController.h"
 
+#include "game/DebugSettings.h"
 #include "game/analytics/Analytics.h"
 #include "game/audio/AudioManager.h"
-#include "game/map/DebugSettings.h"
 #include "game/map/Intro.h"
 #include "game/map/LevelSelectionUI.h"
 #include "game/map/LevelSelector.h"

@@ -1,11 +1,13 @@
 #pragma once
 // Developer switches. All of them are off in every build that ships; they are
-// flipped by hand (or by a test) while working on the map.
+// flipped by hand (or by a test) while working on the game or recording it.
 
 namespace Plenara {
 
 struct DebugSettings {
-    // Every node can be tapped, reached or not.
+    // Leaves the level's buttons hidden, for clean video of play.
+    static inline bool HideGameUIForVideoRecording = false;
+    // Every node of the map can be tapped, reached or not.
     static inline bool AllowSelectionOfNonCompletedLevels = false;
     // The map wipes every stored preference when it opens, then turns this off.
     static inline bool DeleteAllPreferences = false;
