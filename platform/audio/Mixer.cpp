@@ -198,6 +198,10 @@ void Mixer::MixBlock(float* out, int frames) {
             voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    // After silence a new listener volume cannot click, so it holds from the
+    // first sample: a game that starts muted is silent from its first sound,
+    // where a ramp from the opening volume would let that sound through.
+    if (silentBefore_) listenerGain_ = listener_;
     const float dg = (listener_ - listenerGain_) / static_cast<float>(frames);
     float g = listenerGain_;
     for (int i = 0; i < frames; ++i) {
@@ -206,6 +210,7 @@ void Mixer::MixBlock(float* out, int frames) {
         out[2 * i + 1] = mix_[2 * i + 1] * g;
     }
     listenerGain_ = listener_;
+    silentBefore_ = std::all_of(mix_.begin(), mix_.begin() + 2 * frames, [](float s) { return s == 0.0f; });
     Limit(out, frames);
 }
 

@@ -9,7 +9,8 @@
 //
 // Inside, Mix works in blocks of BLOCK frames. Volume changes (fades, mute,
 // group and listener volume) ramp across one block, stop and pause fade out
-// over one block, so no change of level clicks. A limiter with an instant
+// over one block, so no change of level clicks; after a silent block the
+// listener's volume changes at once, as there is nothing to click. A limiter with an instant
 // attack and a smooth release keeps the sum at or below LIMIT however many
 // voices play, turning the whole mix down for a moment instead of clipping.
 
@@ -99,6 +100,8 @@ private:
     std::vector<char> clipInUse_;
     float listener_ = 1.0f;
     float listenerGain_ = 1.0f;
+    // Nothing sounded in the last block (before the listener's volume).
+    bool silentBefore_ = true;
     float limiterGain_ = 1.0f;
     float limiterRelease_;
 };

@@ -10,6 +10,8 @@
 #include "platform/audio/AudioMeasure.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "support/LevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,26 @@ TEST_F(SoundOutputTest, MuteIsDigitalSilenceAndUnMuteBringsItBack) {
     EXPECT_GT(HeardRms(heard.size() / 2 - FRAME_SAMPLES, FRAME_SAMPLES), 0.01f);
     manager->Mute();  // the preference stays out of other tests' way
     manager->UnMute();
+}
+
+TEST(SoundOutputStart, AMutedLevelStartIsSilentFromItsFirstSampleAndAnUnmutedOneSounds) {
+    for (const bool muted : {true, false}) {
+        SCOPED_TRACE(muted ? "muted" : "sound on");
+        Engine engine;
+        Plenara::RegisterGameComponents(engine);
+        if (muted) engine.preferences().SetInt(AudioManager::AUDIO_MUTED, 1);
+        // Opened before the level loads, as plenara-sim --audio-out opens it.
+        Mixer& mixer = engine.audio().OpenMixer();
+        ASSERT_EQ(engine.scenes().LoadSceneFileNow(TestSupport::FixtureLevel("walk.level")), "");
+        std::vector<float> heard(2 * FRAME_SAMPLES);
+        engine.Frame(STEP);
+        mixer.Mix(heard.data(), FRAME_SAMPLES);
+        if (muted) {
+            for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0.0f) << "sample " << i / 2;
+        } else {
+            EXPECT_GT(Rms(heard.data(), 2 * Mixer::BLOCK), 1e-3f);
+        }
+    }
 }
 
 TEST_F(SoundOutputTest, ThreeSecondFadeInFollowsItsCurve) {
