@@ -25,14 +25,25 @@ namespace {
 
 const char* LinkKey(UIAction action) { return action == UIAction::Facebook ? "facebook" : "twitter"; }
 
-// Only web pages: the address comes from a file a player can edit, and the
-// system's opener would just as well run a local file or another scheme.
-bool IsWebAddress(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 || url.size() <= 8 || url.size() > 2048) return false;
-    for (const char c : url) {
-        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\\' || c == 0x7f) return false;
+constexpr std::size_t MAX_ADDRESS = 2048;
+
+// Why the address is not opened; "" when it is a plain web page. The address
+// comes from a file a player can edit, and the system's opener would just as
+// well run a local file or another scheme. Only printable ASCII passes, as
+// in any address written by the rules for addresses (anything else is
+// percent-encoded, and opens that way): a look-alike letter in the host (a
+// Cyrillic a) or a direction mark (U+202E) shows one address and opens
+// another.
+std::string WhyNotOpened(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 || url.size() <= 8 || url.size() > MAX_ADDRESS)
+        return "is not an https:// address";
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        if (c >= 0x80) return "holds a byte that is not ASCII at " + std::to_string(i) + " (write it percent-encoded)";
+        if (c <= ' ' || c == 0x7f || c == '"' || c == '\\')
+            return "holds a space, a quote or a control character at " + std::to_string(i);
     }
-    return true;
+    return {};
 }
 
 void ReportOnce(Platform::Engine& engine, const std::string& message) {
@@ -94,11 +105,12 @@ std::string LevelSelectionUI::LinkFor(Platform::Engine& engine, UIAction action)
     }
     const char* key = LinkKey(action);
     const auto entry = links.is_object() ? links.find(key) : links.end();
-    if (entry == links.end() || !entry->is_string() || !IsWebAddress(entry->get<std::string>())) {
-        ReportOnce(engine, file.string() + ": '" + key + "' is not an https:// address");
+    const std::string url = entry != links.end() && entry->is_string() ? entry->get<std::string>() : "";
+    if (const std::string why = WhyNotOpened(url); !why.empty()) {
+        ReportOnce(engine, file.string() + ": '" + key + "' " + why + "; not opened");
         return {};
     }
-    return entry->get<std::string>();
+    return url;
 }
 
 void LevelSelectionUI::ReportState(nlohmann::json& out) const {

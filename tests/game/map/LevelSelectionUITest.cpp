@@ -94,4 +94,36 @@ TEST(LevelSelectionUITest, AddressesThatAreNoWebPagesAreNotOpened) {
     }
 }
 
+TEST(LevelSelectionUITest, OnlyPlainAsciiAddressesAreOpenedAndEveryOtherIsRefusedInOneLine) {
+    const TestSupport::TempFolder dir;
+    std::filesystem::create_directories(dir / "config");
+    struct Case {
+        std::string address;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://example.org/page?a=1#top", true},
+        {"https://example.org/caf%C3%A9", true},             // non-ASCII written as a URI writes it
+        {"https://\xd0\xb0pple.com/", false},                // a Cyrillic a in the host
+        {"https://example.org/\xe2\x80\xaegpj.exe", false},  // U+202E turns what follows around
+        {"https://exam\xe2\x80\xaeple.org/", false},
+        {"https://example.org/caf\xc3\xa9", false},  // unencoded: the system would read it its own way
+        {"https://example.org/a\tb", false},
+        {"https://example.org/\x01", false},
+        {"https://example.org/\x7f", false},
+        {"http://example.org/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::ofstream(dir / "config" / "links.json", std::ios::trunc) << nlohmann::json{{"facebook", c.address}}.dump();
+        Platform::Engine engine;
+        engine.SetContentDir(dir.path());
+        for (int click = 0; click < 2; ++click)
+            EXPECT_EQ(LevelSelectionUI::LinkFor(engine, UIAction::Facebook), c.opens ? c.address : "");
+        int lines = 0;
+        for (const auto& line : engine.log().Lines()) lines += line.text.find("'facebook'") != std::string::npos;
+        EXPECT_EQ(lines, c.opens ? 0 : 1);
+    }
+}
+
 }  // namespace
