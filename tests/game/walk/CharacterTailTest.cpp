@@ -44,9 +44,11 @@ TEST(CharacterTail, FollowsTheTurningCreatureAndStaysBehindWhileItFalls) {
             game->InputMove(Swipe::topLeft);
         }
         const bool wasFalling = creature->isFalling;
+        const Vector3 before = tail->transform().position();
         scene.Frames(1);
         if (creature->isFalling) {
-            if (!wasFalling) heldAt = tail->transform().position();
+            // Held from the first frame of the fall: not a frame of it followed.
+            if (!wasFalling) heldAt = before;
             ++framesFalling;
             EXPECT_TRUE(tail->frozen());
             EXPECT_EQ(tail->transform().position(), heldAt) << "frame " << i;  // left behind
