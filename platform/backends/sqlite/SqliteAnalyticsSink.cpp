@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <utility>
 
@@ -34,12 +36,28 @@ CREATE INDEX IF NOT EXISTS events_by_name ON events (name);
 // Every value is bound, never spliced into the statement.
 constexpr const char* INSERT = R"SQL(
 INSERT INTO events (session, time, build, service, event, name, level_index, fields, status, score, value)
-VALUES (?1, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)
 )SQL";
 
-// How long a write may wait for another program's lock at close, when the
-// frame no longer matters.
+// During play SQLite never waits for another program's lock: the frame goes
+// on and the events wait instead. At close, when the frame no longer
+// matters, a write may wait this long.
+constexpr int PLAY_BUSY_MILLISECONDS = 0;
 constexpr int CLOSE_BUSY_MILLISECONDS = 500;
+
+// Failures that pass by themselves: another program's lock, a full disk, a
+// disk that does not answer for a moment.
+bool Passes(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+            return true;
+        default:
+            return false;
+    }
+}
 
 std::string NewSessionId() {
     std::random_device device;
@@ -50,107 +68,156 @@ std::string NewSessionId() {
     return std::string(text.data(), 32);
 }
 
+// Now in UTC with milliseconds, e.g. 2026-12-24T14:04:53.327Z.
+std::string NowUtc() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    std::array<char, 32> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text.data() + length, text.size() - length, ".%03dZ", static_cast<int>(millis));
+    return text.data();
+}
+
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
     sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
 
-SqliteAnalyticsSink::SqliteAnalyticsSink(std::filesystem::path file, std::string buildVersion, Reporter reporter)
+SqliteAnalyticsSink::SqliteAnalyticsSink(std::filesystem::path file, std::string buildVersion, Reporter reporter,
+                                         ConnectionHook onOpen)
     : path_(std::move(file)),
       build_(std::move(buildVersion)),
       session_(NewSessionId()),
-      reporter_(std::move(reporter)) {
-    Open();
+      reporter_(std::move(reporter)),
+      onOpen_(std::move(onOpen)) {
+    if (std::string err = DataFolder::Ensure(path_.parent_path().empty() ? "." : path_.parent_path()); !err.empty()) {
+        ReportOnce(SQLITE_CANTOPEN, err, true);
+        unusable_ = true;
+        return;
+    }
+    Open(PLAY_BUSY_MILLISECONDS);
 }
 
 SqliteAnalyticsSink::~SqliteAnalyticsSink() {
-    if (db_ && !pending_.empty()) {
-        sqlite3_busy_timeout(db_, CLOSE_BUSY_MILLISECONDS);
-        Flush();
+    if (!unusable_ && !pending_.empty()) {
+        if (db_) {
+            sqlite3_busy_timeout(db_, CLOSE_BUSY_MILLISECONDS);
+        } else {
+            Open(CLOSE_BUSY_MILLISECONDS);
+        }
+        if (db_) Flush();
     }
     Close();
 }
 
-bool SqliteAnalyticsSink::Open() {
-    if (std::string err = DataFolder::Ensure(path_.parent_path().empty() ? "." : path_.parent_path()); !err.empty()) {
-        ReportOnce(SQLITE_CANTOPEN, err, true);
-        return false;
-    }
+bool SqliteAnalyticsSink::Open(int busyMilliseconds) {
     const int opened =
         sqlite3_open_v2(path_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
-        ReportOnce(opened, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened), true);
+        OpenFailed(opened);
         Close();
         return false;
     }
-    // The first statements touch the file: a folder that cannot be written, or
-    // a file that is not a database, shows here.
-    if (!Execute("PRAGMA journal_mode=WAL") || !Execute("PRAGMA synchronous=NORMAL") || !Execute(SCHEMA) ||
-        !Execute(("PRAGMA user_version=" + std::to_string(SCHEMA_VERSION)).c_str())) {
-        Close();
-        return false;
+    sqlite3_busy_timeout(db_, busyMilliseconds);
+    if (onOpen_) onOpen_(db_);
+    // The first statements touch the file: a folder that cannot be written, a
+    // file that is not a database, a lock or a full disk show here.
+    for (const std::string& sql : {std::string("PRAGMA journal_mode=WAL"), std::string("PRAGMA synchronous=NORMAL"),
+                                   std::string(SCHEMA), "PRAGMA user_version=" + std::to_string(SCHEMA_VERSION)}) {
+        if (const int result = Execute(sql.c_str()); result != SQLITE_OK) {
+            OpenFailed(result);
+            Close();
+            return false;
+        }
     }
-    const int prepared = sqlite3_prepare_v2(db_, INSERT, -1, &insert_, nullptr);
-    if (prepared != SQLITE_OK) {
-        ReportOnce(prepared, sqlite3_errmsg(db_), true);
+    if (const int prepared = sqlite3_prepare_v2(db_, INSERT, -1, &insert_, nullptr); prepared != SQLITE_OK) {
+        OpenFailed(prepared);
         Close();
         return false;
     }
     return true;
 }
 
-bool SqliteAnalyticsSink::Execute(const char* sql) {
-    char* message = nullptr;
-    const int result = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-    if (result == SQLITE_OK) return true;
-    ReportOnce(result, message ? message : sqlite3_errstr(result), true);
-    sqlite3_free(message);
-    return false;
-}
+int SqliteAnalyticsSink::Execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
 void SqliteAnalyticsSink::Write(const AnalyticsEvent& event) {
-    if (!db_) return;
-    pending_.push_back(event);
-    if (pending_.size() > PENDING_LIMIT) pending_.pop_front();
+    if (unusable_) return;
+    Queue(event);
+    if (!db_ && !Open(PLAY_BUSY_MILLISECONDS)) return;
     Flush();
 }
 
-void SqliteAnalyticsSink::Flush() {
-    while (!pending_.empty()) {
-        if (!Insert(pending_.front())) return;
-        pending_.pop_front();
+void SqliteAnalyticsSink::Queue(const AnalyticsEvent& event) {
+    pending_.push_back({event, NowUtc()});
+    if (pending_.size() <= PENDING_LIMIT) return;
+    pending_.pop_front();
+    if (dropped_++ == 0 && reporter_) {
+        reporter_("analytics: " + path_.string() + ": more than " + std::to_string(PENDING_LIMIT) +
+                  " events wait; the oldest are dropped from now on");
     }
 }
 
-bool SqliteAnalyticsSink::Insert(const AnalyticsEvent& event) {
+void SqliteAnalyticsSink::Flush() {
+    if (pending_.empty()) return;
+    if (InsertAll()) {
+        pending_.clear();
+        return;
+    }
+    // Nothing of a failed attempt stays, so the next one cannot store an
+    // event twice.
+    if (!sqlite3_get_autocommit(db_)) Execute("ROLLBACK");
+}
+
+bool SqliteAnalyticsSink::InsertAll() {
+    // IMMEDIATE takes the write lock first: when another program holds it,
+    // this fails at once and nothing has been done.
+    if (const int begun = Execute("BEGIN IMMEDIATE"); begun != SQLITE_OK) {
+        WriteFailed(begun);
+        return false;
+    }
+    for (const Pending& pending : pending_) {
+        if (!Insert(pending)) return false;
+    }
+    if (const int committed = Execute("COMMIT"); committed != SQLITE_OK) {
+        WriteFailed(committed);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteAnalyticsSink::Insert(const Pending& pending) {
+    const AnalyticsEvent& event = pending.event;
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
     BindText(insert_, 1, session_);
-    BindText(insert_, 2, build_);
-    BindText(insert_, 3, AnalyticsServiceName(event.kind));
-    BindText(insert_, 4, AnalyticsEventName(event.kind));
-    BindText(insert_, 5, event.name);
+    BindText(insert_, 2, pending.time);
+    BindText(insert_, 3, build_);
+    BindText(insert_, 4, AnalyticsServiceName(event.kind));
+    BindText(insert_, 5, AnalyticsEventName(event.kind));
+    BindText(insert_, 6, event.name);
     switch (event.kind) {
         case AnalyticsEventKind::LevelStart:
         case AnalyticsEventKind::LevelComplete:
         case AnalyticsEventKind::LevelQuit:
-            sqlite3_bind_int(insert_, 6, event.levelIndex);
-            if (event.fields) BindText(insert_, 7, FieldsToJson(*event.fields).dump());
+            sqlite3_bind_int(insert_, 7, event.levelIndex);
+            if (event.fields) BindText(insert_, 8, FieldsToJson(*event.fields).dump());
             break;
         case AnalyticsEventKind::Progression:
-            BindText(insert_, 8, ProgressionStatusName(event.status));
-            if (event.score) sqlite3_bind_int(insert_, 9, *event.score);
+            BindText(insert_, 9, ProgressionStatusName(event.status));
+            if (event.score) sqlite3_bind_int(insert_, 10, *event.score);
             break;
         case AnalyticsEventKind::Design:
-            sqlite3_bind_double(insert_, 10, static_cast<double>(event.value));
+            sqlite3_bind_double(insert_, 11, static_cast<double>(event.value));
             break;
     }
-    // One statement in autocommit mode: the event is its own transaction.
     const int result = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     if (result == SQLITE_DONE) return true;
-    ReportOnce(result, sqlite3_errmsg(db_), false);
+    WriteFailed(result);
     return false;
 }
 
@@ -160,6 +227,13 @@ void SqliteAnalyticsSink::Close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
+
+void SqliteAnalyticsSink::OpenFailed(int code) {
+    ReportOnce(code, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), !Passes(code));
+    if (!Passes(code)) unusable_ = true;
+}
+
+void SqliteAnalyticsSink::WriteFailed(int code) { ReportOnce(code, sqlite3_errmsg(db_), false); }
 
 void SqliteAnalyticsSink::ReportOnce(int code, const std::string& what, bool unusable) {
     if (!reported_.insert(code & 0xff).second || !reporter_) return;

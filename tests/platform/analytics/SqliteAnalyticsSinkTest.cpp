@@ -1,7 +1,8 @@
 // The analytics database: one stamped row per event in order, WAL, and a
 // database that cannot be used reported once without stopping anything;
-// events held back while another program locks it go in afterwards. And the
-// designer's report over it.
+// events held back while another program locks it or the disk is full go in
+// afterwards, once each and in order, up to a bound. And the designer's
+// report over it.
 
 #include "platform/analytics/AnalyticsServices.h"
 #include "platform/backends/sqlite/AnalyticsReport.h"
@@ -12,9 +13,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Platform::AnalyticsFields;
@@ -33,9 +38,9 @@ struct Database {
     std::vector<std::string> reports;
     AnalyticsServices services;
 
-    SqliteAnalyticsSink& Open(std::filesystem::path at = {}) {
-        auto sink = std::make_unique<SqliteAnalyticsSink>(at.empty() ? file : at, "9.8",
-                                                          [this](const std::string& m) { reports.push_back(m); });
+    SqliteAnalyticsSink& Open(std::filesystem::path at = {}, SqliteAnalyticsSink::ConnectionHook onOpen = nullptr) {
+        auto sink = std::make_unique<SqliteAnalyticsSink>(
+            at.empty() ? file : at, "9.8", [this](const std::string& m) { reports.push_back(m); }, std::move(onOpen));
         SqliteAnalyticsSink& ref = *sink;
         services.SetSink(std::move(sink));
         return ref;
@@ -128,25 +133,149 @@ TEST(SqliteAnalyticsSink, ADatabaseThatCannotBeUsedIsReportedOnceAndStoresNothin
     }
 }
 
-TEST(SqliteAnalyticsSink, EventsWaitWhileAnotherProgramLocksTheDatabase) {
+// Another program's connection, holding the database's write lock until
+// released.
+class OtherProgram {
+public:
+    OtherProgram(const std::filesystem::path& file, const char* begin) {
+        sqlite3_open(file.string().c_str(), &db_);
+        held_ = sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OtherProgram() { Release(); }
+    bool holds() const { return held_; }
+    void Release() {
+        if (held_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        held_ = false;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+// Every event the services recorded is a row, once, in the order sent.
+void ExpectAllStoredInOrder(const Database& d, const std::string& what) {
+    const nlohmann::json rows = ReadAnalyticsRows(d.file);
+    const nlohmann::json trace = d.Trace();
+    ASSERT_TRUE(rows.is_array()) << what << ": " << rows;
+    ASSERT_EQ(rows.size(), trace.size()) << what;
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(WithoutStamp(rows[i]), trace[i]) << what << " " << i;
+}
+
+TEST(SqliteAnalyticsSink, EventsWaitWhileAnotherProgramLocksTheDatabaseAndGoInOnceInOrder) {
+    struct Case {
+        std::string what;
+        bool lockedAtOpen;
+        bool existing;            // a database from an earlier run is there
+        bool releasedBeforeQuit;  // an event follows the release, or only the quit does
+    };
+    const Case cases[] = {
+        {"locked after the open", false, true, true},
+        {"locked at the open of an earlier run's database", true, true, true},
+        {"locked at the open of a new database", true, false, true},
+        {"locked at the open until the quit", true, true, false},
+    };
+    for (const Case& c : cases) {
+        Database d;
+        if (c.existing) {
+            d.Open();
+            d.SendLevel(1);
+        }
+        // A write transaction of its own: on a new file it is not in WAL mode
+        // yet, so it holds the whole file.
+        auto other = std::make_unique<OtherProgram>(d.file, c.existing ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(other->holds()) << c.what;
+        if (c.lockedAtOpen) d.services.SetSink(nullptr);
+        SqliteAnalyticsSink& sink = c.lockedAtOpen ? d.Open() : static_cast<SqliteAnalyticsSink&>(*d.services.sink());
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 2; i < 6; ++i) d.SendLevel(i);  // the first second of play
+        const auto spent = std::chrono::steady_clock::now() - start;
+        std::printf("%s: %.1f us per event while locked\n", c.what.c_str(),
+                    std::chrono::duration<double, std::micro>(spent).count() / 12.0);
+        EXPECT_EQ(sink.pendingEvents(), 12u) << c.what;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        other->Release();
+        if (c.releasedBeforeQuit) {
+            d.SendLevel(6);
+            EXPECT_EQ(sink.pendingEvents(), 0u) << c.what;
+        }
+        d.services.SetSink(nullptr);
+        ASSERT_EQ(d.reports.size(), 1u) << c.what;  // once, however many wait
+        EXPECT_NE(d.reports[0].find("database is locked; events wait"), std::string::npos) << d.reports[0];
+        ExpectAllStoredInOrder(d, c.what);
+        if (c.releasedBeforeQuit) {
+            // A waiting event keeps the time it was sent, not the time it went in.
+            const nlohmann::json rows = ReadAnalyticsRows(d.file);
+            EXPECT_LT(rows[rows.size() - 4]["time"], rows.back()["time"]) << c.what;
+        }
+    }
+}
+
+TEST(SqliteAnalyticsSink, EventsWaitWhileTheDiskIsFullAndGoInWhenSpaceComesBack) {
+    // The database may not grow past its size while the disk is "full", the
+    // way a full disk refuses it; SQLite says SQLITE_FULL either way.
+    struct Case {
+        std::string what;
+        bool fullAtOpen;
+    };
+    for (const Case& c : {Case{"full after the open", false}, Case{"full at the open", true}}) {
+        Database d;
+        bool full = c.fullAtOpen;
+        sqlite3* connection = nullptr;
+        auto limit = [&connection, &full] {
+            sqlite3_exec(connection, full ? "PRAGMA max_page_count=1" : "PRAGMA max_page_count=1000000", nullptr,
+                         nullptr, nullptr);
+        };
+        SqliteAnalyticsSink& sink = d.Open({}, [&](sqlite3* db) {
+            connection = db;
+            limit();
+        });
+        EXPECT_EQ(sink.IsOpen(), !c.fullAtOpen) << c.what;
+        // Names long enough that every row needs pages of its own.
+        const std::string longName(3000, 'n');
+        auto send = [&](int i) { d.services.progression().DesignEvent(longName + std::to_string(i), float(i)); };
+        send(0);
+        full = true;
+        if (sink.IsOpen()) limit();
+        for (int i = 1; i < 5; ++i) send(i);
+        EXPECT_EQ(sink.pendingEvents(), 5u - (c.fullAtOpen ? 0u : 1u)) << c.what;
+        full = false;  // the space comes back
+        if (sink.IsOpen()) limit();
+        for (int i = 5; i < 8; ++i) send(i);
+        EXPECT_TRUE(sink.IsOpen()) << c.what;
+        EXPECT_EQ(sink.pendingEvents(), 0u) << c.what;
+        d.services.SetSink(nullptr);
+        ASSERT_EQ(d.reports.size(), 1u) << c.what;
+        EXPECT_NE(d.reports[0].find("disk is full; events wait"), std::string::npos) << d.reports[0];
+        ExpectAllStoredInOrder(d, c.what);
+    }
+}
+
+TEST(SqliteAnalyticsSink, PastTheLimitTheOldestWaitingEventsAreDroppedAndCounted) {
     Database d;
     SqliteAnalyticsSink& sink = d.Open();
-    d.SendLevel(1);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(d.file.string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    d.SendLevel(2);
-    d.SendLevel(3);
-    EXPECT_EQ(sink.pendingEvents(), 6u);
-    EXPECT_EQ(d.reports.size(), 1u);  // once, however many wait
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(other);
-    d.SendLevel(4);
-    EXPECT_EQ(sink.pendingEvents(), 0u);
+    OtherProgram other(d.file, "BEGIN IMMEDIATE");
+    ASSERT_TRUE(other.holds());
+    const std::size_t sent = SqliteAnalyticsSink::PENDING_LIMIT + 5;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < sent; ++i) d.services.progression().DesignEvent("e", static_cast<float>(i));
+    const auto spent = std::chrono::steady_clock::now() - start;
+    std::printf("%.2f us per event while locked, %zu waiting\n",
+                std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(sent),
+                sink.pendingEvents());
+    EXPECT_EQ(sink.pendingEvents(), SqliteAnalyticsSink::PENDING_LIMIT);
+    EXPECT_EQ(sink.droppedEvents(), 5u);
+    other.Release();
     d.services.SetSink(nullptr);
+    ASSERT_EQ(d.reports.size(), 2u);  // the lock, and the dropping once
+    EXPECT_NE(d.reports[1].find("more than 10000 events wait; the oldest are dropped"), std::string::npos)
+        << d.reports[1];
     const nlohmann::json rows = ReadAnalyticsRows(d.file);
-    ASSERT_EQ(rows.size(), 12u) << rows;
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(WithoutStamp(rows[i]), d.Trace()[i]) << i;
+    ASSERT_EQ(rows.size(), SqliteAnalyticsSink::PENDING_LIMIT);
+    EXPECT_EQ(rows.front()["value"], 5.0);  // the five oldest went
+    EXPECT_EQ(rows.back()["value"], static_cast<double>(sent - 1));
 }
 
 TEST(AnalyticsReport, CountsAndMediansPerLevelAsATableAndAsCsv) {
