@@ -225,6 +225,10 @@ AtomicFile::WriteResult AtomicFile::Write(const std::filesystem::path& requested
     return SyncDirectory(directory);
 }
 
+AtomicFile::WriteResult AtomicFile::WriteTarget(const std::filesystem::path& path, std::filesystem::path& target) {
+    return SaveTarget(path, target);
+}
+
 std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
     std::filesystem::path temp = path;
     temp += ".tmp";

@@ -59,6 +59,10 @@ public:
     // followed only to a regular file inside the target's own folder; the
     // file it names is what gets replaced.
     static WriteResult Write(const std::filesystem::path& path, std::string_view contents);
+    // What Write at `path` would replace, by the same rules, in `target`: the
+    // path itself or the file a link there names. For files that are written
+    // in place by others (a database), so they refuse the same links.
+    static WriteResult WriteTarget(const std::filesystem::path& path, std::filesystem::path& target);
     // Where Write stages its data; a crash can leave it behind, and the next
     // Write simply overwrites it.
     static std::filesystem::path TempPathFor(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include "platform/backends/sqlite/SqliteAnalyticsSink.h"
 
+#include "platform/services/AtomicFile.h"
 #include "platform/services/DataFolder.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <system_error>
 #include <utility>
 
 namespace Platform {
@@ -99,6 +101,10 @@ SqliteAnalyticsSink::SqliteAnalyticsSink(std::filesystem::path file, std::string
         unusable_ = true;
         return;
     }
+    if (!ResolveFile()) {
+        unusable_ = true;
+        return;
+    }
     Open(PLAY_BUSY_MILLISECONDS);
 }
 
@@ -114,9 +120,30 @@ SqliteAnalyticsSink::~SqliteAnalyticsSink() {
     Close();
 }
 
+bool SqliteAnalyticsSink::ResolveFile() {
+    // The database is written in place, so it takes the links a save of the
+    // preferences beside it takes: only to a file inside the same folder.
+    std::filesystem::path target;
+    if (const AtomicFile::WriteResult allowed = AtomicFile::WriteTarget(path_, target); !allowed.Ok()) {
+        ReportOnce(SQLITE_CANTOPEN, AtomicFile::Describe(allowed.failure, allowed.errorCode), true);
+        return false;
+    }
+    // SQLite refuses a link anywhere on the way it is given (so one planted
+    // after this check), so it gets the way with the folder's links resolved.
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(target.parent_path().empty() ? "." : target.parent_path(), error);
+    if (error) {
+        ReportOnce(SQLITE_CANTOPEN, error.message(), true);
+        return false;
+    }
+    file_ = folder / target.filename();
+    return true;
+}
+
 bool SqliteAnalyticsSink::Open(int busyMilliseconds) {
-    const int opened =
-        sqlite3_open_v2(path_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = sqlite3_open_v2(file_.string().c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (opened != SQLITE_OK) {
         OpenFailed(opened);
         Close();

@@ -7,7 +7,8 @@
 //
 // Nothing here stops the game or blocks the frame (SQLite never waits for a
 // lock during play). A database that cannot be used at all (a folder that
-// cannot be written, a file that is not a database) is reported once and the sink stores nothing from then on.
+// cannot be written, a file that is not a database, a link to outside the
+// data folder) is reported once and the sink stores nothing from then on.
 // A database that is locked by another program or on a full disk, at the
 // open or at a write, is reported once; the events wait in memory, in order,
 // and go in with the next event that finds it usable again, or at close. The
@@ -61,6 +62,9 @@ private:
         std::string time;  // when it was sent, not when it went in
     };
 
+    // Sets file_; false, reported, when path_ is a link to outside its folder
+    // or anything but a regular file (or nothing).
+    bool ResolveFile();
     // Opens the database file with SQLite waiting up to busyMilliseconds for
     // another program's lock; false, reported, when it cannot be used now.
     bool Open(int busyMilliseconds);
@@ -80,6 +84,7 @@ private:
     void ReportOnce(int code, const std::string& what, bool unusable);
 
     std::filesystem::path path_;
+    std::filesystem::path file_;  // what path_ names, with no link on the way
     std::string build_;
     std::string session_;
     Reporter reporter_;

@@ -133,6 +133,45 @@ TEST(SqliteAnalyticsSink, ADatabaseThatCannotBeUsedIsReportedOnceAndStoresNothin
     }
 }
 
+TEST(SqliteAnalyticsSink, ALinkToOutsideTheDataFolderIsRefusedWithOneLineAndPlayGoesOn) {
+    namespace fs = std::filesystem;
+    for (const bool targetExists : {true, false}) {
+        Database d;
+        const fs::path data = d.folder / "data";
+        const fs::path outside = d.folder / "outside";
+        const fs::path victim = outside / "victim";
+        fs::create_directories(data);
+        fs::create_directories(outside);
+        if (targetExists) std::ofstream(victim) << "someone else's file";
+        const fs::path link = data / "analytics.db";
+        fs::create_symlink(victim, link);
+        EXPECT_FALSE(d.Open(link).IsOpen()) << targetExists;
+        for (int i = 0; i < 3; ++i) d.SendLevel(i);
+        d.services.SetSink(nullptr);
+        ASSERT_EQ(d.reports.size(), 1u) << targetExists;
+        EXPECT_NE(d.reports[0].find("a link to outside its folder; no events are stored"), std::string::npos)
+            << d.reports[0];
+        EXPECT_EQ(d.services.recorded().size(), 9u);  // the game went on recording
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (targetExists) {
+            std::ifstream in(victim);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
+        } else {
+            EXPECT_FALSE(fs::exists(victim));
+        }
+        // Nothing beside it either (a journal or WAL of its own).
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), targetExists ? 1 : 0);
+    }
+    // A link to a file in the same folder is followed, as for the preferences.
+    Database d;
+    fs::create_symlink(d.folder / "kept.db", d.file);
+    EXPECT_TRUE(d.Open().IsOpen());
+    d.SendLevel(1);
+    d.services.SetSink(nullptr);
+    EXPECT_EQ(ReadAnalyticsRows(d.folder / "kept.db").size(), 3u);
+    EXPECT_TRUE(d.reports.empty());
+}
+
 // Another program's connection, holding the database's write lock until
 // released.
 class OtherProgram {
