@@ -1,9 +1,9 @@
 #include "platform/audio/SoundFile.h"
 
+#include "platform/services/AtomicFile.h"
+
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace Platform {
 
@@ -103,12 +103,11 @@ std::string ParseSounds(const nlohmann::json& j, std::vector<Synth::SoundEffect>
 }
 
 std::string ReadSoundFile(const std::filesystem::path& file, std::vector<Synth::SoundEffect>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return file.string() + ": cannot be read";
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().size() > MAX_SOUND_FILE_BYTES) return file.string() + ": larger than 1 MB";
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    if (std::string err = AtomicFile::ReadText(file, MAX_SOUND_FILE_BYTES, text); !err.empty()) {
+        return file.string() + ": " + err;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return file.string() + ": not valid JSON";
     if (std::string err = ParseSounds(j, out); !err.empty()) return file.string() + ": " + err;
     return {};

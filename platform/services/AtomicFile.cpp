@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -39,18 +41,20 @@ int WriteAll(int fd, std::string_view data) {
     return 0;
 }
 
-// Reads up to limit + 1 bytes so the caller can tell "exactly at the limit"
-// from "over it". Returns 0 or the errno of the failed read.
+// Reads at most limit + 1 bytes, so the caller can tell "exactly at the
+// limit" from "over it" even when the file grows while it is read. Returns 0
+// or the errno of the failed read.
 int ReadAll(int fd, std::size_t limit, std::string& out) {
     char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (out.size() <= limit) {
+        const std::size_t wanted = std::min(sizeof buffer, limit + 1 - out.size());
+        const ssize_t n = ::read(fd, buffer, wanted);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return 0;
         out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > limit) return 0;
     }
+    return 0;
 }
 
 bool Inside(const std::filesystem::path& folder, const std::filesystem::path& path) {
@@ -181,6 +185,10 @@ AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& path, std::
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return ReadFailure(Failure::NotAFile, 0);
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return ReadFailure(Failure::TooLarge, 0);
     }
     ReadResult result;
     const int error = ReadAll(fd, maxBytes, result.contents);

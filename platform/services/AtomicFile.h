@@ -48,6 +48,11 @@ public:
 
     // Reads the whole file, refusing anything larger than maxBytes and
     // anything that is not a regular file; never blocks on a FIFO or device.
+    // Every loader of a file the game is given (content, preferences, input
+    // scripts) reads through here, so none can hang on a FIFO or read a
+    // device without end. The type and size are taken from the opened file,
+    // so nothing can be swapped in between a check and the read; a link is
+    // followed, and what it names must pass the same checks.
     static ReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
     // Read for loaders: "" with the text in `contents`, or a one-line reason
     // ("not a regular file", "file larger than the limit of N bytes", ...).
