@@ -1,8 +1,11 @@
 #include "platform/audio/SoundFile.h"
 
+#include "platform/core/FieldCodec.h"
 #include "platform/services/AtomicFile.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 
 namespace Platform {
@@ -65,8 +68,12 @@ std::string ReadEffect(const nlohmann::json& j, const std::map<std::string, floa
         out.loudness = j["loudness"].get<float>();
     }
     if (j.contains("seed")) {
-        if (!j["seed"].is_number_unsigned()) return where + "seed: expected a whole number";
-        out.seed = j["seed"].get<std::uint32_t>();
+        const nlohmann::json& seed = j["seed"];
+        if (!seed.is_number_integer()) return where + "seed: expected a whole number";
+        const std::uint32_t most = std::numeric_limits<std::uint32_t>::max();
+        if (std::string err = ReadIntegerInRange<std::uint32_t>(seed, 0, most, out.seed); !err.empty()) {
+            return where + "seed: " + err;
+        }
     }
     if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty() ||
         j["layers"].size() > MAX_SOUND_LAYERS) {

@@ -8,10 +8,12 @@
 #include "platform/audio/synth/SongRenderer.h"
 #include "platform/audio/synth/SoundEffect.h"
 #include "platform/audio/synth/SynthVoice.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -239,6 +241,10 @@ TEST(SoundFileTest, RefusesWhatItCannotPlayAndSaysWhy) {
         {R"({"clip": "a", "kind": "tick", "layers": [{"delay": -1}]})", "delay"},
         {R"({"clip": "a", "kind": "tick", "loudness": 3, "layers": [{}]})", "loudness"},
         {R"({"clip": "a", "kind": "tick", "volume": 3, "layers": [{}]})", "'volume'"},
+        {R"({"clip": "a", "kind": "tick", "seed": 4294967296, "layers": [{}]})",
+         "sound 'a': seed: integer 4294967296 is out of range"},
+        {R"({"clip": "a", "kind": "tick", "seed": -1, "layers": [{}]})", "sound 'a': seed: integer -1 is out of range"},
+        {R"({"clip": "a", "kind": "tick", "seed": 2.5, "layers": [{}]})", "sound 'a': seed: expected a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -248,14 +254,25 @@ TEST(SoundFileTest, RefusesWhatItCannotPlayAndSaysWhy) {
         EXPECT_TRUE(out.empty());
     }
     std::vector<SoundEffect> out;
-    ASSERT_EQ(
-        ParseSounds(sounds(R"({"clip": "a", "kind": "tick", "seed": 4, "layers": [{"wave": "sine", "delay": 0.1}]})"),
-                    out),
-        "");
+    ASSERT_EQ(ParseSounds(sounds(R"({"clip": "a", "kind": "tick", "seed": 4294967295,
+                               "layers": [{"wave": "sine", "delay": 0.1}]})"),
+                          out),
+              "");
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].loudness, -20.0f);
-    EXPECT_EQ(out[0].seed, 4u);
+    EXPECT_EQ(out[0].seed, 4294967295u);
     EXPECT_FLOAT_EQ(out[0].Length(), 0.1f + SynthParams{}.Length());
+}
+
+// A seed past 32 bits once wrapped silently into another seed (4294967297 played as 1).
+TEST(SoundFileTest, ASeedPastItsRangeIsRefusedNamingTheFile) {
+    const TestSupport::TempFolder dir;
+    const std::filesystem::path file = dir / "sounds.json";
+    std::ofstream(file) << R"({"kinds": {"tick": {"loudness": -20}},
+        "sounds": [{"clip": "a", "kind": "tick", "seed": 4294967297, "layers": [{}]}]})";
+    std::vector<SoundEffect> out;
+    EXPECT_EQ(ReadSoundFile(file, out), file.string() + ": sound 'a': seed: integer 4294967297 is out of range");
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace
