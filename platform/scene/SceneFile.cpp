@@ -315,12 +315,12 @@ std::string SceneFile::Parse(const std::string& text, const std::string& sourceN
         return sourceName + ": " + LineAndColumn(text, deep) + ": nested deeper than " + std::to_string(MAX_NESTING) +
                " levels";
     }
-    try {
-        out = nlohmann::json::parse(text);
-        return {};
-    } catch (const nlohmann::json::exception&) {
-        // Syntax errors and out-of-range numbers alike; the second pass finds the place.
-    }
+    // Parsed without exceptions: the browser build has none, and a throw
+    // there ends the game instead of reporting the file.
+    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!out.is_discarded()) return {};
+    out = nlohmann::json();
+    // Syntax errors and out-of-range numbers alike; the second pass finds the place.
     FaultLocator locator;
     nlohmann::json::sax_parse(text, &locator);
     // The parser's message carries its own position; ours names file and line.

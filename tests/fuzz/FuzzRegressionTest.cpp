@@ -1,8 +1,10 @@
 // Every input a fuzzer once broke something with (and the known crashers of
 // the loaders) goes through its target again: no crash, no sanitizer report
-// (in the sanitizer build), no broken property.
+// (in the sanitizer build), no broken property, and no exception thrown,
+// not even one caught inside (the browser build has none).
 
 #include "fuzz/FuzzTargets.h"
+#include "support/ThrowCount.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,9 @@ TEST(FuzzRegressions, EveryRegressionFileRunsCleanThroughItsTarget) {
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const long throwsBefore = TestSupport::ThrowsSoFar();
             EXPECT_EQ(target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "") << entry.path();
+            EXPECT_EQ(TestSupport::ThrowsSoFar(), throwsBefore) << entry.path();
             ++files;
         }
     }

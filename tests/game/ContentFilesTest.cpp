@@ -1,6 +1,9 @@
 // Every loader of a file the game is given reads it through the one reader:
 // a FIFO, a device, a folder or a file past the loader's limit is refused at
-// once with one line naming the file, whichever loader was asked.
+// once with one line naming the file, whichever loader was asked. And no
+// loader of a JSON file throws on one that is malformed or holds values of
+// the wrong type: the browser build has no exceptions, and a throw there
+// ends the game.
 
 #include "game/level/LevelFile.h"
 #include "game/map/LevelSelectionUI.h"
@@ -11,6 +14,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Preferences.h"
 #include "support/TempFolder.h"
+#include "support/ThrowCount.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -40,6 +44,20 @@ struct Loader {
     std::function<std::string(const fs::path& content)> load;
     // The line expected for the file at `path` refused for `reason`.
     std::function<std::string(const fs::path& path, const std::string& reason)> line;
+    bool json = true;
+    // Well-formed JSON with values of the wrong type for this loader.
+    std::vector<std::string> mismatched = {};
+};
+
+const std::vector<std::string> MISMATCHED_SCENES = {
+    "[]",
+    R"({"objects": {}})",
+    R"({"objects": [{"name": 5}]})",
+    R"({"objects": [{"components": [{"type": 7}]}]})",
+    R"({"objects": [{"components": [{"type": "Transform", "fields": []}]}]})",
+    R"({"objects": [{"layer": [1], "position": "up", "active": 1}]})",
+    R"({"objects": [{"template": 3}]})",
+    R"({"objects": [{"children": {"a": 1}}]})",
 };
 
 std::string PathAndReason(const fs::path& path, const std::string& reason) { return path.string() + ": " + reason; }
@@ -51,41 +69,63 @@ const std::vector<Loader>& Loaders() {
              Platform::Engine engine;
              return engine.scenes().LoadSceneFileNow(content / "scenes/pipe.json");
          },
-         PathAndReason},
+         PathAndReason, true, MISMATCHED_SCENES},
         {"template", "templates/Pipe.json", Platform::SceneFile::MAX_FILE_BYTES,
          [](const fs::path& content) {
              Platform::Engine engine;
              engine.SetContentDir(content);
              return engine.Instantiate("Pipe") ? std::string("built") : LastReport(engine);
          },
-         PathAndReason},
-        {"build list", "build.json", Platform::SceneFile::MAX_FILE_BYTES,
+         PathAndReason, true, MISMATCHED_SCENES},
+        {"build list",
+         "build.json",
+         Platform::SceneFile::MAX_FILE_BYTES,
          [](const fs::path& content) {
              Platform::Engine engine;
              return engine.scenes().LoadBuildSettings(content / "build.json");
          },
-         PathAndReason},
+         PathAndReason,
+         true,
+         {"[]", R"({"scenes": {}})", R"({"scenes": [5]})", R"({"scenes": [{"path": 5}]})",
+          R"({"scenes": [{"name": "Map"}]})"}},
         {"level", "levels/pipe.level", Plenara::LevelFile::MAX_FILE_BYTES,
          [](const fs::path& content) {
              Plenara::LevelDescription level;
              return Plenara::LevelFile::Load((content / "levels/pipe.level").string(), level);
          },
-         [](const fs::path& path, const std::string& reason) { return path.filename().string() + ":0: " + reason; }},
-        {"links", Plenara::LevelSelectionUI::LINKS_FILE, Platform::SceneFile::MAX_FILE_BYTES,
+         [](const fs::path& path, const std::string& reason) { return path.filename().string() + ":0: " + reason; },
+         false},
+        {"links",
+         Plenara::LevelSelectionUI::LINKS_FILE,
+         Platform::SceneFile::MAX_FILE_BYTES,
          [](const fs::path& content) {
              Platform::Engine engine;
              engine.SetContentDir(content);
              const std::string url = Plenara::LevelSelectionUI::LinkFor(engine, Plenara::UIAction::Facebook);
              return url.empty() ? LastReport(engine) : url;
          },
-         PathAndReason},
-        {"sounds", "sounds.json", Platform::MAX_SOUND_FILE_BYTES,
+         PathAndReason,
+         true,
+         {"[]", R"("https://example.org")", R"({"facebook": 5})", R"({"facebook": ["https://example.org"]})",
+          R"({"facebook": null})"}},
+        {"sounds",
+         "sounds.json",
+         Platform::MAX_SOUND_FILE_BYTES,
          [](const fs::path& content) {
              std::vector<Platform::Synth::SoundEffect> effects;
              return Platform::ReadSoundFile(content / "sounds.json", effects);
          },
-         PathAndReason},
-        {"preferences", "preferences.json", Platform::Preferences::MAX_FILE_BYTES,
+         PathAndReason,
+         true,
+         {"[]", R"({"kinds": [], "sounds": []})", R"({"kinds": {"k": 1}, "sounds": []})",
+          R"({"kinds": {"k": {"loudness": "loud"}}, "sounds": []})", R"({"kinds": {}, "sounds": [{"clip": 5}]})",
+          R"({"kinds": {"k": {"loudness": -9}}, "sounds": [{"clip": "c", "kind": "k", "layers": [{"wave": 5}]}]})",
+          R"({"kinds": {"k": {"loudness": -9}}, "sounds": [{"clip": "c", "kind": "k", "layers": [{"delay": "x"}]}]})",
+          R"({"kinds": {"k": {"loudness": -9}}, "sounds": [{"clip": "c", "kind": "k", "seed": "x", "layers": 3}]})",
+          R"({"kinds": {"k": {"loudness": -9}}, "sounds": [{"clip": "c", "kind": "k", "loudness": [], "layers": []}]})"}},
+        {"preferences",
+         "preferences.json",
+         Platform::Preferences::MAX_FILE_BYTES,
          [](const fs::path& content) {
              std::string report;
              Platform::Preferences prefs(content / "preferences.json", [&](const std::string& r) { report = r; });
@@ -94,10 +134,12 @@ const std::vector<Loader>& Loaders() {
          [](const fs::path& path, const std::string& reason) {
              return "preferences: cannot read " + path.string() + " (" +
                     (reason == "not a regular file" ? reason : "file too large") + "); starting empty";
-         }},
+         },
+         true,
+         {"[]", R"({"A": "x"})", R"({"A": 1.5})", R"({"A": [1]})", R"({"A": null})", R"({"A": {"B": 1}})"}},
         {"input script", "play.input", Platform::InputScript::MAX_FILE_BYTES,
          [](const fs::path& content) { return Platform::InputScript().LoadFile((content / "play.input").string()); },
-         PathAndReason},
+         PathAndReason, false},
     };
     return loaders;
 }
@@ -145,6 +187,45 @@ TEST(ContentFilesTest, EveryLoaderRefusesWhatIsNotAWholeRegularFileAtOnce) {
     }
     for (const auto& [plant, ms] : slowest)
         std::printf("figure: slowest refusal of a %s: %.3f ms\n", plant.c_str(), ms);
+}
+
+// Texts no JSON parser accepts, each for a different reason.
+const std::vector<std::string> MALFORMED = {
+    "",
+    R"({"objects": [)",
+    R"({"objects": [],})",
+    R"({"objects": [1e400]})",
+    R"({"objects": ["\ud800"]})",
+    "{\"objects\": [\"\xff\"]}",
+    R"({"objects": []} {})",
+    "nul",
+};
+
+TEST(ContentFilesTest, NoLoaderThrowsOnMalformedOrMistypedJson) {
+    const TestSupport::TempFolder dir;
+    int index = 0;
+    for (const Loader& loader : Loaders()) {
+        if (!loader.json) continue;
+        std::vector<std::pair<std::string, bool>> texts;  // the text, and whether it is malformed
+        for (const std::string& text : MALFORMED) texts.emplace_back(text, true);
+        for (const std::string& text : loader.mismatched) texts.emplace_back(text, false);
+        for (const auto& [text, malformed] : texts) {
+            SCOPED_TRACE(std::string(loader.name) + ": " + text);
+            const fs::path content = dir / std::to_string(index++);
+            const fs::path file = content / loader.file;
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << text;
+            const long throwsBefore = TestSupport::ThrowsSoFar();
+            const std::string report = loader.load(content);
+            EXPECT_EQ(TestSupport::ThrowsSoFar(), throwsBefore);
+            EXPECT_FALSE(report.empty());
+            EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+            // A parse error names the file; a wrong value may name the template or the sound instead.
+            if (malformed) {
+                EXPECT_NE(report.find(file.string()), std::string::npos) << report;
+            }
+        }
+    }
 }
 
 }  // namespace
