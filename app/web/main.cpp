@@ -100,7 +100,13 @@ int main() {
 
     int scene = plenara_web_start_scene();
     if (scene >= engine->scenes().sceneCountInBuildSettings()) scene = 0;
-    if (std::string err = engine->scenes().LoadSceneNow(scene); !err.empty()) return Fail(err);
+    if (std::string err = engine->scenes().LoadSceneNow(scene); !err.empty()) {
+        // As with a level that fails later on: the line is logged and the
+        // player starts on the map; only a map that cannot be built stops.
+        if (scene == 0) return Fail(err);
+        engine->ReportContentError(err);
+        if (err = engine->scenes().LoadSceneNow(0); !err.empty()) return Fail(err);
+    }
     loop->Start();
     plenara_web_ready();
     return 0;

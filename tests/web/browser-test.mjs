@@ -2,8 +2,9 @@
 // pixels at 3 device pixels each, touch only. Serves build-web/ on
 // 127.0.0.1, then checks that the page loads without a console error, a
 // frame shows the sky where it belongs, a swipe walks the creature, a
-// two-finger turn turns the camera, an undo takes the step back, and
-// progress written in one page load is read in the next.
+// two-finger turn turns the camera, an undo takes the step back,
+// progress written in one page load is read in the next, and a malformed
+// scene file is reported and the game goes on to the map.
 //
 //   node tests/web/browser-test.mjs [--dir build-web] [--shots DIR]
 //
@@ -187,6 +188,61 @@ async function checkFrame(page, shots) {
   check('the level is drawn over the sky', bright > 500, `${bright} bright samples`);
 }
 
+// The content folder the data package was built from.
+const CONTENT = path.resolve(HERE, '../../content');
+
+// Writes `replacement` over the one place `original` sits in `data`; both
+// are as long as each other, so the package's index of offsets still holds.
+function overwrite(data, original, replacement) {
+  const at = data.indexOf(original);
+  if (at < 0 || data.indexOf(original, at + 1) >= 0 || replacement.length !== original.length) {
+    throw new Error(`cannot overwrite ${original.length} bytes in the data package`);
+  }
+  replacement.copy(data, at);
+}
+
+// The data package with level ${LEVEL}'s entry in the build naming the
+// sample scene, which is cut short after its first bracket.
+function withMalformedScene(data) {
+  const buildText = fs.readFileSync(path.join(CONTENT, 'build.json'));
+  const build = JSON.parse(buildText);
+  build.scenes[LEVEL] = { name: 'Broken', path: 'scenes/sample.json' };
+  overwrite(data, buildText, Buffer.from(JSON.stringify(build).padEnd(buildText.length, ' ')));
+  const sample = fs.readFileSync(path.join(CONTENT, 'scenes/sample.json'));
+  overwrite(data, sample, Buffer.from('{"objects": ['.padEnd(sample.length, ' ')));
+  return data;
+}
+
+// A scene file that is not JSON is one line in the page's log, and the game
+// goes on to the map: the parse reports it, where a throw would end the page.
+async function checkMalformedScene(browser, url) {
+  const context = await browser.newContext(PHONE);
+  const lines = [];
+  context.on('console', (m) => lines.push(m.text()));
+  context.on('weberror', (e) => lines.push(`page error: ${e.error()}`));
+  await context.route('**/plenara.data', async (route) => {
+    const body = withMalformedScene(Buffer.from(await (await route.fetch()).body()));
+    await route.fulfill({ status: 200, contentType: 'application/octet-stream', body });
+  });
+  try {
+    const page = await context.newPage();
+    let s = null;
+    try {
+      await openGame(page, `${url}?scene=${LEVEL}`);
+      s = await waitFor(page, (x) => x.scene === 0, 'the map');
+    } catch (error) {
+      lines.push(String(error.message).slice(0, 300));
+    }
+    const reported = lines.filter((line) => line.includes('/content/scenes/sample.json'));
+    check('a malformed scene is one line in the page\'s log', reported.length === 1 &&
+      /sample\.json: line 1, column \d+: syntax error/.test(reported[0]), reported.join(' | ') || lines.slice(-3).join(' | '));
+    check('after a malformed scene the game goes on to the map', s !== null && s.sceneName === 'Map' &&
+      !lines.some((line) => /abort|exception|page error/i.test(line)), s ? s.sceneName : lines.slice(-3).join(' | '));
+  } finally {
+    await context.close();
+  }
+}
+
 // A raw GET, the path sent exactly as written (no URL normalising).
 function rawGet(url, rawPath) {
   return new Promise((resolve, reject) => {
@@ -359,6 +415,7 @@ async function main() {
 
     console.log(`figure: frame cost mean ${s.loop.frameCostMean.toFixed(2)} ms, max ${s.loop.frameCostMax.toFixed(1)} ms`);
     check('no console errors', errors.length === 0, errors.slice(0, 3).join(' | '));
+    await checkMalformedScene(browser, url);
   } finally {
     await browser.close();
     server.close();
