@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -202,6 +203,13 @@ const std::vector<std::string> MALFORMED = {
 };
 
 TEST(ContentFilesTest, NoLoaderThrowsOnMalformedOrMistypedJson) {
+    // The count sees a throw that is caught at once, or no check below could fail.
+    const long first = TestSupport::ThrowsSoFar();
+    try {
+        throw std::runtime_error("counted");
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_EQ(TestSupport::ThrowsSoFar(), first + 1);
     const TestSupport::TempFolder dir;
     int index = 0;
     for (const Loader& loader : Loaders()) {
