@@ -10,16 +10,20 @@
 #include "game/level/BuiltLevel.h"
 #include "game/level/LevelFile.h"
 #include "game/walk/CenterPoint.h"
+#include "game/walk/EdgeDrop.h"
 #include "game/walk/TriggerFootsteps.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace Plenara {
 
@@ -38,6 +42,15 @@ glm::ivec3 HalfCellOf(const Vector3& p) { return CellOf(2.0f * p); }
 
 using NodePlaces = std::set<glm::ivec3, CellLess>;  // HalfCellOf each node
 
+// A place and a way up, doubled and rounded as HalfCellOf gives them.
+struct PlaceLess {
+    bool operator()(const std::pair<glm::ivec3, glm::ivec3>& a, const std::pair<glm::ivec3, glm::ivec3>& b) const {
+        if (CellLess{}(a.first, b.first)) return true;
+        if (CellLess{}(b.first, a.first)) return false;
+        return CellLess{}(a.second, b.second);
+    }
+};
+
 constexpr CurveDirection EDGES[] = {CurveDirection::forward, CurveDirection::right, CurveDirection::back,
                                     CurveDirection::left};
 
@@ -53,6 +66,8 @@ struct EdgeMark {
     // Sized to the face it lies on, where a twist's ribbon follows the
     // step's own path, which is the same from any face.
     bool keepsToTheFace = false;
+    // A walk off the edge: which mark it gets depends on what lies below.
+    bool isDrop = false;
 };
 
 // A twist edge, a plain edge with no node ahead (the creature walks off into
@@ -76,7 +91,7 @@ EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces&
             return {"Turn Mark", PropMeshes::TurnMark(false, false), true};
         case CurveType::normal:
             if (places.count(HalfCellOf(NextNodePlace(node, edge)))) return {};
-            return {"Drop Mark", PropMeshes::DropMark(), true};
+            return {"Drop Mark", PropMeshes::DropMark(), true, true};
         default:
             return {};
     }
@@ -137,7 +152,6 @@ public:
         for (const BuiltLevel::Box& box : level.boxes) Box(box);
         for (const BuiltLevel::Flip& flip : level.flips) Flip(flip);
         SlideMarks();
-        EdgeMarks(level);
         if (level.goal.object) Goal(level.goal);
         if (level.creature.object) Creature(level.creature);
         // One writer for the shared materials of the block shader.
@@ -148,23 +162,10 @@ public:
         }
     }
 
-private:
-    // Walk-through faces carry a mark, or an ice field reads as plain floor.
-    void SlideMarks() {
-        for (CenterPoint* node : engine_.FindObjectsOfType<CenterPoint>(true)) {
-            if (!node->walkThrough) continue;
-            Draw(*engine_.CreateObject("Slide Mark", &node->transform()), PropMeshes::SlideMark(), m_.slide, true);
-        }
-    }
-
     // Drop, twist and turning edges look like any other edge from the blocks
     // alone, so each carries a mark pointing over it. Only the blocks' own nodes: a
     // box's nodes move with it and every edge of theirs walks off it.
     void EdgeMarks(const BuiltLevel& level) {
-        struct Node {
-            CenterPoint* point;
-            float faceWidth;  // of the face under it: a half step's top is half a block across
-        };
         std::vector<Node> nodes;
         std::vector<CenterPoint*> own;
         for (const BuiltLevel::Piece& p : level.pieces) {
@@ -174,16 +175,67 @@ private:
         }
         NodePlaces places;
         for (const Node& node : nodes) places.insert(HalfCellOf(node.point->transform().position()));
+        Landings landings;
         for (const Node& node : nodes) {
             for (CurveDirection edge : EDGES) {
                 EdgeMark kind = MarkFor(*node.point, edge, places);
                 if (!kind.mesh) continue;
+                if (kind.isDrop) kind = DropOver(node, edge, nodes, level, landings);
                 // The meshes point over their +z edge.
                 GameObject* mark = engine_.CreateObject(kind.name, &node.point->transform());
                 mark->transform().SetLocalRotation(Math::LookRotation(CenterPoint::LocalAxis(edge), Math::Up));
                 if (kind.keepsToTheFace) mark->transform().SetLocalScale(Vector3(node.faceWidth));
                 Draw(*mark, std::move(kind.mesh), m_.edge, true);
             }
+        }
+    }
+
+private:
+    struct Node {
+        CenterPoint* point;
+        float faceWidth;  // of the face under it: a half step's top is half a block across
+    };
+    // Where landing marks already lie: one to a face however many drops reach it.
+    using Landings = std::set<std::pair<glm::ivec3, glm::ivec3>, PlaceLess>;
+
+    // The walk off the edge as the creature's own step finds it, against the
+    // blocks alone (boxes move, and the creature is not in its own way): the
+    // way down meets something, and the face it lands on gets a landing mark,
+    // or it meets nothing and the edge gets the void's mark instead.
+    EdgeMark DropOver(const Node& from, CurveDirection edge, const std::vector<Node>& nodes, const BuiltLevel& level,
+                      Landings& landings) {
+        const CenterPoint& start = *from.point;
+        const Transform& t = start.transform();
+        const Vector3 up = t.up();
+        const Vector3 step = start.GetPath(t.rotation() * CenterPoint::LocalAxis(edge)).front().direction();
+        const std::uint32_t blocks =
+            Platform::LayerMask::AllLayers & ~Platform::LayerMask::GetMask({"Character", "PhysicsObject"});
+        const EdgeDrop drop = EdgeDrop::Find(engine_.physics(), start, t.position(), up, step, blocks);
+        if (!drop.ground) return {"Void Mark", PropMeshes::VoidMark(), true};
+        const auto own =
+            std::find_if(nodes.begin(), nodes.end(), [&drop](const Node& n) { return n.point == drop.landing; });
+        if (own != nodes.end()) {
+            const Transform& at = own->point->transform();
+            if (landings.insert({HalfCellOf(at.position()), CellOf(at.up())}).second) {
+                GameObject* mark = engine_.CreateObject("Landing Mark", &own->point->transform());
+                mark->transform().SetLocalScale(Vector3(own->faceWidth));
+                Draw(*mark, PropMeshes::LandingMark(), m_.edge, true);
+            }
+        } else if (level.root && landings.insert({HalfCellOf(*drop.ground), CellOf(up)}).second) {
+            // Down onto a face with no node within reach: the creature comes
+            // to rest where the way down meets it.
+            GameObject* mark = engine_.CreateObject("Landing Mark", &level.root->transform());
+            mark->transform().SetPositionAndRotation(*drop.ground, Math::LookRotation(Math::Normalized(step), up));
+            Draw(*mark, PropMeshes::LandingMark(), m_.edge, true);
+        }
+        return {"Drop Mark", PropMeshes::DropMark(), true};
+    }
+
+    // Walk-through faces carry a mark, or an ice field reads as plain floor.
+    void SlideMarks() {
+        for (CenterPoint* node : engine_.FindObjectsOfType<CenterPoint>(true)) {
+            if (!node->walkThrough) continue;
+            Draw(*engine_.CreateObject("Slide Mark", &node->transform()), PropMeshes::SlideMark(), m_.slide, true);
         }
     }
 
@@ -326,7 +378,8 @@ LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
     m.flip = Make(library, "Gravity Flip", "Unlit");
     m.flip->SetColor(Palette::FLIP);
     m.flip->SetFloat("_DoubleSided", 1.0f);
-    m.slide = MarkMaterial(library, "Slide Mark", Palette::SLIDE_MARK);
+    // White, as the edge marks: the panel and its strokes carry their colours in their vertices.
+    m.slide = MarkMaterial(library, "Slide Mark", {1.0f, 1.0f, 1.0f, 1.0f});
     // White: the drop and twist marks carry their colours in their vertices,
     // so both are drawn in one batch.
     m.edge = MarkMaterial(library, "Edge Mark", {1.0f, 1.0f, 1.0f, 1.0f});
@@ -343,6 +396,8 @@ LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
 }
 
 void LevelArt::Dress(Platform::Engine& engine, const BuiltLevel& level) { Dresser(engine).Run(level); }
+
+void LevelArt::MarkEdges(Platform::Engine& engine, const BuiltLevel& level) { Dresser(engine).EdgeMarks(level); }
 
 void LevelArt::DressCreature(Platform::Engine& engine, Platform::GameObject& creature) {
     Transform& root = creature.transform();

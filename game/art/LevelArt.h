@@ -40,6 +40,11 @@ struct LevelMaterials {
 class LevelArt {
 public:
     static void Dress(Platform::Engine& engine, const BuiltLevel& level);
+    // The marks over edges that step the creature somewhere unlike a plain
+    // walk: drops (with the face each lands on, or the void's mark), twists
+    // and turning treads. Once the level's objects have run their creation:
+    // a drop's mark asks the physics world where the walk comes down.
+    static void MarkEdges(Platform::Engine& engine, const BuiltLevel& level);
     // Only the creature's model, animator, body, eyes and tail, for a
     // creature outside a level (the intro's).
     static void DressCreature(Platform::Engine& engine, Platform::GameObject& creature);

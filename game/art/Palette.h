@@ -40,8 +40,13 @@ inline constexpr Color FLIP{0.800f, 0.560f, 0.980f, 1.0f};
 inline constexpr Color FLIP_GLOW{0.72f, 0.50f, 1.0f, 0.22f};
 
 // The marks on edges and faces that step the creature somewhere unlike a plain walk.
-inline constexpr Color SLIDE_MARK{0.72f, 0.88f, 1.0f, 1.0f};
+// Walk-through (ice) faces: a pale blue panel with white strokes, unshaded,
+// so it stands apart from the stone at any angle.
+inline constexpr Color SLIDE_PANEL{0.50f, 0.80f, 0.98f, 1.0f};
+inline constexpr Color SLIDE_STROKE{0.96f, 0.99f, 1.0f, 1.0f};
 inline constexpr Color DROP_MARK{0.93f, 0.55f, 0.60f, 1.0f};
+inline constexpr Color LANDING_MARK{0.97f, 0.74f, 0.77f, 1.0f};  // where a drop lands: the drop's, paler
+inline constexpr Color VOID_MARK{0.90f, 0.18f, 0.20f, 1.0f};     // a drop into nothing
 inline constexpr Color TWIST_MARK{0.45f, 0.72f, 0.98f, 1.0f};
 inline constexpr Color TURN_MARK{0.98f, 0.80f, 0.46f, 1.0f};
 

@@ -186,7 +186,13 @@ std::shared_ptr<Platform::Mesh> HintArrow() {
 std::shared_ptr<Platform::Mesh> SlideMark() {
     static std::shared_ptr<Platform::Mesh> mesh;
     return Once(mesh, [](MeshBuilder& b) {
-        constexpr float lift = 0.012f;
+        constexpr float panelLift = 0.008f;
+        constexpr float lift = 0.014f;
+        constexpr float panel = 0.39f;  // half the panel's width, inside the bevel
+        b.SetColor(Palette::SLIDE_PANEL);
+        b.AddQuad({-panel, panelLift, -panel}, {-panel, panelLift, panel}, {panel, panelLift, panel},
+                  {panel, panelLift, -panel});
+        b.SetColor(Palette::SLIDE_STROKE);
         constexpr float half = 0.035f;  // half a stroke's width
         for (float offset : {-0.18f, 0.0f, 0.18f}) {
             const Vector3 from{offset - 0.12f, lift, -0.12f};
@@ -215,18 +221,61 @@ std::shared_ptr<Platform::Mesh> DropMark() {
     });
 }
 
+std::shared_ptr<Platform::Mesh> VoidMark() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) {
+        b.SetColor(Palette::VOID_MARK);
+        constexpr float lift = 0.012f;
+        constexpr float stroke = 0.06f;
+        // The drop's wide chevron at the edge, its arms broken off short of the tip, ...
+        constexpr float tip = 0.42f, reach = 0.34f, sweep = 0.1f, gap = 0.3f;
+        for (float side : {-1.0f, 1.0f}) {
+            const Vector3 end{side * reach, lift, tip - sweep};
+            const Vector3 inner{side * reach * gap, lift, tip - sweep * gap};
+            const Vector3 back{0.0f, 0.0f, -stroke};
+            b.AddQuad(end + back, inner + back, inner, end);
+        }
+        // ... and a cross on the side below the edge, clear of the bevel: nothing below.
+        constexpr float depth = 0.3f, arm = 0.13f, half = 0.035f;
+        const float z = 0.5f + lift;
+        for (float slope : {-1.0f, 1.0f}) {
+            const Vector3 from{-arm, -depth - slope * arm, z};
+            const Vector3 to{arm, -depth + slope * arm, z};
+            const Vector3 across = half * glm::normalize(Vector3{-slope, 1.0f, 0.0f});
+            b.AddQuad(from - across, to - across, to + across, from + across);
+        }
+    });
+}
+
+std::shared_ptr<Platform::Mesh> LandingMark() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) {
+        constexpr float lift = 0.012f;
+        b.SetColor(Palette::LANDING_MARK);
+        // Wide enough to show round a creature that has landed in its middle.
+        b.AddRing({0.0f, lift, 0.0f}, 0.315f, 0.37f, 40);
+        for (const Vector3 in : {Math::Forward, Math::Back, Math::Right, Math::Left}) {
+            const Vector3 across = glm::cross(Math::Up, in);
+            const Vector3 tip = -0.24f * in + Vector3(0.0f, lift, 0.0f);
+            b.AddTriangle(tip - 0.08f * in + 0.06f * across, tip, tip - 0.08f * in - 0.06f * across);
+        }
+    });
+}
+
 std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown) {
     static std::shared_ptr<Platform::Mesh> meshes[4];
     return Once(meshes[(toTheRight ? 1 : 0) + (stepsDown ? 2 : 0)], [toTheRight, stepsDown](MeshBuilder& b) {
         constexpr float lift = 0.012f;
-        constexpr float half = 0.04f;  // half the stroke's width
-        constexpr float radius = 0.18f;
+        // Bold, as it is read from the level's camera distance, on a tread
+        // half a block across.
+        constexpr float half = 0.065f;  // half the stroke's width
+        constexpr float radius = 0.2f;
         constexpr float bend = 0.02f;  // where the stem starts to bend
         constexpr int ARC = 6;
         const float side = toTheRight ? 1.0f : -1.0f;
         b.SetColor(Palette::TURN_MARK);
         // The stroke's middle line: up the stem, then a quarter circle round to the side.
-        std::vector<Vector3> line{{0.0f, lift, -0.26f}};
+        std::vector<Vector3> line{{0.0f, lift, -0.34f}};
         for (int i = 0; i <= ARC; ++i) {
             const float a = 0.5f * Math::PI * static_cast<float>(i) / static_cast<float>(ARC);
             line.push_back({side * radius * (1.0f - std::cos(a)), lift, bend + radius * std::sin(a)});
@@ -254,8 +303,8 @@ std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown) {
             }
             base = run[std::size(run) - 1];
         }
-        b.AddTriangle(base + Vector3(0.0f, 0.0f, -0.11f), base + Vector3(side * 0.2f, 0.0f, 0.0f),
-                      base + Vector3(0.0f, 0.0f, 0.11f));
+        b.AddTriangle(base + Vector3(0.0f, 0.0f, -0.17f), base + Vector3(side * 0.26f, 0.0f, 0.0f),
+                      base + Vector3(0.0f, 0.0f, 0.17f));
     });
 }
 
@@ -287,14 +336,16 @@ std::shared_ptr<Platform::Mesh> TwistMark(bool clockwise) {
         // The drop's chevron on the face, in the twist's colour, ...
         b.SetColor(Palette::TWIST_MARK);
         AddEdgeChevron(b, 0.36f);
-        constexpr float tail = 1.8f, neck = 6.8f, tip = 7.6f, step = 0.6f;
+        // The far face spans 7.5 to 12.5 along the path: the head lies on it,
+        // short of its middle, where the creature will stand.
+        constexpr float tail = 1.8f, neck = 8.0f, tip = 9.2f, step = 0.6f;
         // ... a thin spine from its tip over the edge, ...
         for (float a = tail; a < neck - 1e-3f; a += step) strip(a, std::min(a + step, neck), 0.022f);
         // ... rungs across it once clear of the block, turning with the surface, ...
-        for (float a : {3.0f, 4.2f, 5.4f}) strip(a - 0.18f, a + 0.18f, 0.17f);
+        for (float a : {3.0f, 4.4f, 5.8f, 7.2f}) strip(a - 0.18f, a + 0.18f, 0.17f);
         // ... and a head pointing on to where the step lands.
         shade(neck);
-        b.AddTriangle(at(neck, -0.13f), at(tip, 0.0f), at(neck, 0.13f));
+        b.AddTriangle(at(neck, -0.17f), at(tip, 0.0f), at(neck, 0.17f));
     });
 }
 

@@ -24,15 +24,22 @@ std::shared_ptr<Platform::Mesh> Diamond();
 std::shared_ptr<Platform::Mesh> FlipSign();
 // A flat arrow pointing along +z, lying just above the face under it.
 std::shared_ptr<Platform::Mesh> HintArrow();
-// Three slanted strokes flat on a walk-through face: the creature slides on.
+// A pale blue panel with three slanted strokes over it, flat on a
+// walk-through face: the creature slides on.
 std::shared_ptr<Platform::Mesh> SlideMark();
 // Two chevrons flat on a face, pointing over its +z edge, and two more going
 // on down the side face below that edge: a step that way walks off into the
 // drop below. The outer chevron's arms and the side pair show beside a
 // creature standing on the face.
 std::shared_ptr<Platform::Mesh> DropMark();
+// The drop's mark where the way down meets nothing: a broken chevron on the
+// face and a cross on the side below the edge, in the void's red.
+std::shared_ptr<Platform::Mesh> VoidMark();
+// A ring flat on a face with four small heads pointing in: a drop lands here.
+std::shared_ptr<Platform::Mesh> LandingMark();
 // A ribbon that leaves a face over its +z edge and rolls along the surface
-// a twist of that hand makes, ending in an arrowhead over the gap.
+// a twist of that hand makes, over the gap, ending in an arrowhead on the
+// far face the step lands on.
 std::shared_ptr<Platform::Mesh> TwistMark(bool clockwise);
 // A turn arrow on a face: a stem towards its +z edge bending round to +x
 // (`toTheRight`) or -x, where a turning tread swiped over that edge sends the

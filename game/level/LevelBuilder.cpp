@@ -228,9 +228,14 @@ private:
 }  // namespace
 
 void LevelBuilder::Build(Platform::Engine& engine, const LevelDescription& level) {
-    Platform::Engine::CreationBatch batch(engine);
-    SceneAssembler assembler(engine, level);
-    LevelArt::Dress(engine, assembler.Build());
+    BuiltLevel built;
+    {
+        Platform::Engine::CreationBatch batch(engine);
+        SceneAssembler assembler(engine, level);
+        built = assembler.Build();
+        LevelArt::Dress(engine, built);
+    }
+    LevelArt::MarkEdges(engine, built);
 }
 
 std::string LevelBuilder::Load(Platform::Engine& engine, const std::filesystem::path& path) {

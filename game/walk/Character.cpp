@@ -7,6 +7,7 @@
 #include "game/boxes/PhysicsObject.h"
 #include "game/level/Game.h"
 #include "game/walk/CenterPoint.h"
+#include "game/walk/EdgeDrop.h"
 #include "game/walk/GravityFlip.h"
 #include "game/walk/PathPoint.h"
 #include "platform/anim/Animator.h"
@@ -33,7 +34,7 @@ const std::uint32_t EVERYTHING = LayerMask::AllLayers;
 
 // Probes start a little off the creature's face so they never hit the face
 // it stands on; "up" is always the creature's own up axis.
-constexpr float FACE_LIFT = 0.1f;
+constexpr float FACE_LIFT = EdgeDrop::FACE_LIFT;
 // The middle of the creature's body, half a block over its feet: probes for
 // what is under or around it start there.
 constexpr float BODY_MIDDLE = 0.5f;
@@ -248,21 +249,14 @@ bool Character::CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint
         }
     }
     // Off the edge: a little way out, then down to whatever lies below.
-    const Vector3 edge = p + FACE_LIFT * u + glm::normalize(f) * start.EdgeDropDistance(f);
-    add(edge);
-    RaycastHit ground;
-    if (physics.Raycast(edge, -u, ground, GROUND_SEARCH_DISTANCE, EVERYTHING, QueryTriggers::Ignore)) {
-        add(ground.point);
-        RaycastHit landing;
-        if (physics.Raycast(ground.point + FACE_LIFT * u, f, landing, NEXT_NODE_REACH, Mask("CenterPoint"),
-                            QueryTriggers::Collide)) {
-            if (const auto* node = landing.collider->gameObject().GetComponent<CenterPoint>()) {
-                add(node->transform().position());
-            }
-        }
+    const EdgeDrop drop = EdgeDrop::Find(physics, start, p, u, f, EVERYTHING);
+    add(drop.edge);
+    if (drop.ground) {
+        add(*drop.ground);
+        if (drop.landing) add(drop.landing->transform().position());
         return true;
     }
-    add(edge - WALK_INTO_VOID_DEPTH * glm::normalize(u));
+    add(drop.edge - WALK_INTO_VOID_DEPTH * glm::normalize(u));
     if (preventFalling && !previous) {
         StopMoving();
         return false;

@@ -1,20 +1,25 @@
 // The marks a built level lays on its nodes: chevrons over every drop edge
-// and on down the side below it, a rolling ribbon over every twist edge, the
-// slide strokes on walk-through faces, each pointing over its own edge, and
+// and on down the side below it, with a ring on the face the drop lands on,
+// or the void's broken chevron and cross where it lands nowhere; a rolling
+// ribbon over every twist edge that ends on the face the twist lands on; the
+// slide panel on walk-through faces; each pointing over its own edge, and
 // nothing anywhere else.
 
 #include "game/GameComponents.h"
 #include "game/art/BlockMesh.h"
 #include "game/art/PropMeshes.h"
+#include "game/level/Game.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelFile.h"
 #include "game/walk/CenterPoint.h"
+#include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,7 +47,10 @@ struct BuiltScene {
         std::vector<MeshRenderer*> marks;
         for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>(true)) {
             const std::string& name = r->gameObject().name;
-            if (name == "Drop Mark" || name == "Twist Mark" || name == "Slide Mark") marks.push_back(r);
+            if (name == "Drop Mark" || name == "Void Mark" || name == "Landing Mark" || name == "Twist Mark" ||
+                name == "Slide Mark") {
+                marks.push_back(r);
+            }
         }
         return marks;
     }
@@ -50,6 +58,21 @@ struct BuiltScene {
 
 std::string AxisText(const Vector3& v) {
     return LevelFile::AxisName({Math::RoundToInt(v.x), Math::RoundToInt(v.y), Math::RoundToInt(v.z)});
+}
+
+// A landing mark lies on the node of the face it marks, or on the level's
+// root at the point the way down meets a face with no node.
+std::string DescribeLanding(const MeshRenderer& mark) {
+    const Platform::Transform& at = mark.transform();
+    const std::string face = AxisText(at.up());
+    if (const CenterPoint* node = at.parent()->gameObject().GetComponent<CenterPoint>()) {
+        return "landing " + node->transform().parent()->gameObject().name + " " + face;
+    }
+    const Vector3 p = at.position();
+    char where[64];
+    std::snprintf(where, sizeof where, "%.2f %.2f %.2f", static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(p.z));
+    return std::string("landing at ") + where + " " + face;
 }
 
 const CenterPoint& NodeOf(const MeshRenderer& mark) {
@@ -62,6 +85,7 @@ const CenterPoint& NodeOf(const MeshRenderer& mark) {
 // "Step 0 1 2"), the face and the way the mark points, as a level file names
 // them; "small" when it is scaled to a half step's top.
 std::string Describe(const MeshRenderer& mark) {
+    if (mark.mesh() == PropMeshes::LandingMark()) return DescribeLanding(mark);
     const Platform::Transform& at = NodeOf(mark).transform();
     const std::string where = at.parent()->gameObject().name + " " + AxisText(at.up());
     if (mark.mesh() == PropMeshes::SlideMark()) return "walkthrough " + where;
@@ -69,6 +93,7 @@ std::string Describe(const MeshRenderer& mark) {
     if (mark.mesh() == PropMeshes::TwistMark(true)) kind = "twistClockwise";
     if (mark.mesh() == PropMeshes::TwistMark(false)) kind = "twistCounterClockwise";
     if (mark.mesh() == PropMeshes::DropMark()) kind = "drop";
+    if (mark.mesh() == PropMeshes::VoidMark()) kind = "void";
     const float scale = mark.transform().localScale().x;
     return kind + " " + where + " " + AxisText(mark.transform().forward()) + (scale < 0.99f ? " small" : "");
 }
@@ -101,6 +126,33 @@ edge 2 0 1 +y +x drop
 edge 2 0 1 +y +z drop
 edge 2 0 1 -z +y drop
 noface 1 0 1 +y
+)";
+
+// A block standing on the near left one of four: its top drops onto the two
+// tops beside it.
+constexpr const char* LANDINGS = R"(title Landings
+layer 1
+..
+#.
+layer 0
+##
+##
+start 0 1 0 +y +z
+goal 1 0 1 +y
+edge 0 1 0 +y +x drop
+edge 0 1 0 +y +z drop
+)";
+
+constexpr const char* BOXED = R"(title Boxed
+layer 2
+#.
+layer 1
+#b
+layer 0
+##
+start 0 2 0 +y +z
+goal 1 0 0 -z
+edge 0 2 0 +y +x drop
 )";
 
 constexpr const char* CLOCKWISE = R"(title Clockwise
@@ -155,14 +207,21 @@ edge 1 0 0 +y -z drop
 TEST(EdgeMarks, EveryDropAndTwistEdgeHasOneMarkPointingOverItAndNothingElseHasAny) {
     const Case cases[] = {
         {"plain", PLAIN, {}},
+        // Where the way down meets a face with no node in reach, the creature
+        // comes to rest at that point, beside the edge.
         {"drops",
          DROPS,
-         {"drop Block 2 0 1 +y +x", "drop Block 2 0 1 +y +z", "drop Block 2 0 1 -z +y", "drop Block 0 0 1 +y +x",
-          "drop Block 2 0 1 +y -x"}},
+         {"void Block 2 0 1 +y +x", "void Block 2 0 1 +y +z", "void Block 2 0 1 -z +y", "drop Block 0 0 1 +y +x",
+          "landing at 0.72 0.50 1.00 +y", "drop Block 2 0 1 +y -x", "landing at 1.28 0.50 1.00 +y"}},
+        // A box on the landing does not count: boxes move.
+        {"under a box", BOXED, {"drop Block 0 2 0 +y +x", "landing Block 1 0 0 +y"}},
+        {"landings",
+         LANDINGS,
+         {"drop Block 0 1 0 +y +x", "landing Block 1 0 0 +y", "drop Block 0 1 0 +y +z", "landing Block 0 0 1 +y"}},
         {"clockwise", CLOCKWISE, {"twistClockwise Block 1 0 0 +y +x"}},
         {"counter-clockwise", COUNTER_CLOCKWISE, {"twistCounterClockwise Block 1 0 1 +y +x"}},
-        {"half step", STEP, {"drop Step 0 1 2 +y +z small", "drop Block 1 0 0 +z -x"}},
-        {"ice", ICE, {"walkthrough Block 1 0 0 +y", "drop Block 1 0 0 +y -z"}},
+        {"half step", STEP, {"void Step 0 1 2 +y +z small", "drop Block 1 0 0 +z -x", "landing at 0.28 0.00 0.50 +z"}},
+        {"ice", ICE, {"walkthrough Block 1 0 0 +y", "void Block 1 0 0 +y -z"}},
     };
     for (const Case& c : cases) {
         BuiltScene scene(c.level);
@@ -171,13 +230,14 @@ TEST(EdgeMarks, EveryDropAndTwistEdgeHasOneMarkPointingOverItAndNothingElseHasAn
         for (const MeshRenderer* mark : scene.Marks()) {
             found.insert(Describe(*mark));
             EXPECT_TRUE(mark->isStatic()) << c.name;
+            if (mark->mesh() == PropMeshes::LandingMark()) continue;
             EXPECT_NEAR(Math::Angle(mark->transform().up(), NodeOf(*mark).transform().up()), 0.0f, 0.01f) << c.name;
         }
         EXPECT_EQ(found, std::multiset<std::string>(c.marks.begin(), c.marks.end())) << c.name;
     }
 }
 
-TEST(EdgeMarks, ATwistRibbonRollsTowardsTheFaceTheStepLandsOn) {
+TEST(EdgeMarks, ATwistRibbonEndsInItsArrowheadOnTheFaceTheStepLandsOn) {
     for (const char* level : {CLOCKWISE, COUNTER_CLOCKWISE}) {
         BuiltScene scene(level);
         ASSERT_EQ(scene.error, "");
@@ -196,11 +256,19 @@ TEST(EdgeMarks, ATwistRibbonRollsTowardsTheFaceTheStepLandsOn) {
             const float along = Math::Dot(world - node.transform().position(), mark.transform().forward());
             if (along > furthest) furthest = along, tip = world;
         }
-        // Rolled more than halfway round towards the landing face's way up,
-        // and stopping short of the block it lands on.
-        EXPECT_GT(Math::Dot(tip - node.transform().position(), landing.normal), 0.3f);
-        EXPECT_LT(furthest,
-                  Math::Dot(landing.position - node.transform().position(), mark.transform().forward()) - 0.45f);
+        // Just off the landing face, inside its square, well onto it (not
+        // over its edge) and short of its middle, where the creature comes to stand.
+        const Vector3 offset = tip - landing.position;
+        const float off = Math::Dot(offset, landing.normal);
+        EXPECT_GT(off, 0.0f);
+        EXPECT_LT(off, 0.06f);
+        const Vector3 inPlane = offset - off * landing.normal;
+        EXPECT_LT(std::fabs(inPlane.x), 0.5f);
+        EXPECT_LT(std::fabs(inPlane.y), 0.5f);
+        EXPECT_LT(std::fabs(inPlane.z), 0.5f);
+        const float along = Math::Dot(offset, mark.transform().forward());
+        EXPECT_GT(along, -0.4f);
+        EXPECT_LT(along, -0.05f);
     }
 }
 
@@ -301,5 +369,41 @@ TEST(EdgeMarks, ADropMarkGoesOnDownTheSideBelowItsEdgeWhereAStandingCreatureLeav
             EXPECT_GT(widest->height, lowest->height + 0.05f * width) << name;
         }
         EXPECT_GT(drops, 0) << c.name;
+    }
+}
+
+TEST(EdgeMarks, ACreatureWalkingOverADropEdgeComesToRestOnItsLandingMarkAndOverTheVoidComesBack) {
+    for (const char* level : {DROPS, LANDINGS}) {
+        BuiltScene scene(level);
+        ASSERT_EQ(scene.error, "");
+        Game* game = Game::Instance(scene.engine);
+        ASSERT_NE(game, nullptr);
+        ASSERT_GE(game->SettleEntry(), 0);
+        Character* character = scene.engine.FindObjectOfType<Character>();
+        ASSERT_NE(character, nullptr);
+        std::vector<Vector3> landings;
+        std::vector<const MeshRenderer*> edges;
+        for (const MeshRenderer* mark : scene.Marks()) {
+            if (mark->mesh() == PropMeshes::LandingMark()) landings.push_back(mark->transform().position());
+            if (mark->mesh() == PropMeshes::DropMark() || mark->mesh() == PropMeshes::VoidMark()) edges.push_back(mark);
+        }
+        ASSERT_FALSE(edges.empty());
+        for (const MeshRenderer* mark : edges) {
+            const std::string name = Describe(*mark);
+            const Platform::Transform& node = NodeOf(*mark).transform();
+            character->transform().SetPositionAndRotation(node.position(),
+                                                          Math::LookRotation(mark->transform().forward(), node.up()));
+            game->StoreUndo();
+            character->Move(mark->transform().forward());
+            ASSERT_GE(game->Settle(), 0) << name;
+            const Vector3 at = character->transform().position();
+            if (mark->mesh() == PropMeshes::VoidMark()) {
+                EXPECT_LT(Math::Distance(at, node.position()), 0.01f) << name << ": the fall is taken back";
+                continue;
+            }
+            const bool onALanding = std::any_of(landings.begin(), landings.end(),
+                                                [&at](const Vector3& l) { return Math::Distance(at, l) < 0.01f; });
+            EXPECT_TRUE(onALanding) << name << " came to rest at " << at.x << " " << at.y << " " << at.z;
+        }
     }
 }
