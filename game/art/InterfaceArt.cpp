@@ -1,10 +1,13 @@
 #include "game/art/InterfaceArt.h"
 
+#include "game/level/LevelCards.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UserInterface.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <utility>
 
 namespace Plenara {
@@ -111,6 +114,190 @@ Icon SwipeHintIcon() {
     return icon;
 }
 
+// --- the cards' pictures: the level seen from the side, the creature a dot -----------
+
+IconStroke Box(Vector2 center, Vector2 half, float width = 0.1f) {
+    IconStroke s = Line({center + Vector2(-half.x, -half.y), center + Vector2(half.x, -half.y),
+                         center + Vector2(half.x, half.y), center + Vector2(-half.x, half.y)},
+                        width);
+    s.closed = true;
+    return s;
+}
+
+IconDisc Creature(Vector2 at) { return {at, 0.14f, 1.0f}; }
+
+// A path with an arrow head at its end.
+void PathArrow(Icon& icon, std::vector<Vector2> path, float width = 0.09f) {
+    const Vector2 tip = path.back();
+    const Vector2 direction = tip - path[path.size() - 2];
+    icon.strokes.push_back(Line(std::move(path), width));
+    icon.strokes.push_back(ArrowHead(tip, direction, 0.2f));
+}
+
+std::vector<Vector2> Joined(std::vector<Vector2> a, const std::vector<Vector2>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Icon EdgeCard() {
+    Icon icon;
+    icon.strokes.push_back(Box({-0.25f, -0.35f}, {0.45f, 0.45f}));
+    icon.discs.push_back(Creature({-0.5f, 0.3f}));
+    PathArrow(icon, Joined({{-0.3f, 0.3f}}, Icon::Arc({0.2f, 0.1f}, 0.2f, 90.0f, 0.0f, 8)));
+    icon.strokes.push_back(Line({{0.4f, 0.1f}, {0.4f, -0.45f}}, 0.09f));
+    icon.strokes.push_back(ArrowHead({0.4f, -0.5f}, {0.0f, -1.0f}, 0.2f));
+    return icon;
+}
+
+Icon WallCard() {
+    Icon icon;
+    icon.strokes.push_back(Line({{-0.9f, -0.55f}, {0.3f, -0.55f}}, 0.1f));
+    icon.strokes.push_back(Box({0.55f, -0.05f}, {0.25f, 0.6f}));
+    icon.discs.push_back(Creature({-0.6f, -0.35f}));
+    PathArrow(icon, Joined({{-0.4f, -0.35f}}, Icon::Arc({0.1f, -0.15f}, 0.2f, -90.0f, 0.0f, 8)));
+    icon.strokes.push_back(Line({{0.3f, -0.15f}, {0.3f, 0.4f}}, 0.09f));
+    icon.strokes.push_back(ArrowHead({0.3f, 0.45f}, {0.0f, 1.0f}, 0.2f));
+    return icon;
+}
+
+Icon UndersideCard() {
+    Icon icon;
+    icon.strokes.push_back(Box({-0.1f, 0.0f}, {0.6f, 0.2f}));
+    icon.discs.push_back(Creature({-0.35f, 0.36f}));
+    PathArrow(icon, Joined({{-0.15f, 0.36f}, {0.5f, 0.36f}}, Icon::Arc({0.5f, 0.0f}, 0.36f, 90.0f, -90.0f, 12)));
+    icon.strokes.push_back(Line({{0.5f, -0.36f}, {-0.2f, -0.36f}}, 0.09f));
+    icon.strokes.push_back(ArrowHead({-0.25f, -0.36f}, {-1.0f, 0.0f}, 0.2f));
+    return icon;
+}
+
+Icon DropCard() {
+    Icon icon;
+    icon.strokes.push_back(Box({-0.55f, -0.05f}, {0.3f, 0.3f}));
+    icon.strokes.push_back(Box({0.45f, -0.65f}, {0.4f, 0.2f}));
+    icon.discs.push_back(Creature({-0.6f, 0.4f}));
+    PathArrow(icon, {{-0.4f, 0.4f}, {0.1f, 0.4f}, {0.2f, 0.3f}, {0.3f, -0.3f}});
+    IconStroke ring = Line(Icon::Arc({0.45f, -0.35f}, 0.22f, 0.0f, 360.0f, 20), 0.06f);
+    ring.opacity = 0.7f;
+    icon.strokes.push_back(ring);
+    return icon;
+}
+
+Icon VoidCard() {
+    Icon icon;
+    icon.strokes.push_back(Box({-0.45f, -0.05f}, {0.35f, 0.3f}));
+    icon.discs.push_back(Creature({-0.55f, 0.4f}));
+    PathArrow(icon, {{-0.35f, 0.4f}, {0.2f, 0.4f}, {0.35f, 0.25f}, {0.4f, -0.2f}});
+    for (float slope : {-1.0f, 1.0f}) {
+        icon.strokes.push_back(Line({{0.25f, -0.5f - slope * 0.18f}, {0.6f, -0.5f + slope * 0.18f}}, 0.11f));
+    }
+    return icon;
+}
+
+Icon TwistCard() {
+    Icon icon;
+    icon.strokes.push_back(Box({-0.6f, -0.3f}, {0.3f, 0.3f}));
+    icon.strokes.push_back(Box({0.6f, -0.3f}, {0.3f, 0.3f}));
+    icon.discs.push_back(Creature({-0.6f, 0.15f}));
+    PathArrow(icon, Icon::Arc({0.0f, -0.3f}, 0.55f, 140.0f, 10.0f, 14));
+    return icon;
+}
+
+Icon StairsCard() {
+    Icon icon;
+    icon.strokes.push_back(
+        Line({{-0.85f, 0.45f}, {-0.4f, 0.45f}, {-0.4f, 0.0f}, {0.05f, 0.0f}, {0.05f, -0.45f}, {0.85f, -0.45f}}, 0.1f));
+    icon.discs.push_back(Creature({-0.65f, 0.65f}));
+    PathArrow(icon, {{-0.45f, 0.65f}, {-0.2f, 0.4f}, {0.2f, -0.05f}, {0.45f, -0.25f}});
+    return icon;
+}
+
+// The turning tread's arrow as it lies on the tread, seen from above.
+Icon HalfStepCard() {
+    Icon icon;
+    icon.strokes.push_back(Box({0.0f, 0.0f}, {0.75f, 0.75f}, 0.07f));
+    PathArrow(icon, Joined({{-0.3f, -0.55f}, {-0.3f, 0.0f}}, Icon::Arc({0.1f, 0.0f}, 0.4f, 180.0f, 90.0f, 8)), 0.14f);
+    return icon;
+}
+
+Icon WalkThroughCard() {
+    Icon icon;
+    for (float x : {-0.6f, 0.0f, 0.6f}) {
+        icon.strokes.push_back(Box({x, -0.45f}, {0.27f, 0.12f}, 0.07f));
+        icon.strokes.push_back(Line({{x - 0.12f, -0.5f}, {x + 0.02f, -0.4f}}, 0.05f));
+    }
+    icon.discs.push_back(Creature({-0.6f, -0.12f}));
+    PathArrow(icon, {{-0.4f, -0.12f}, {0.85f, -0.12f}});
+    for (float y : {0.15f, 0.3f}) icon.strokes.push_back(Line({{-0.75f, y}, {-0.35f, y}}, 0.05f));
+    return icon;
+}
+
+Icon BoxCard() {
+    Icon icon;
+    icon.strokes.push_back(Line({{-0.9f, -0.45f}, {0.9f, -0.45f}}, 0.08f));
+    icon.discs.push_back(Creature({-0.6f, -0.25f}));
+    icon.strokes.push_back(Box({0.25f, -0.1f}, {0.3f, 0.3f}));
+    PathArrow(icon, {{0.05f, 0.45f}, {0.75f, 0.45f}});
+    return icon;
+}
+
+// The creature on a wall, its down sideways, and the box falling the same way.
+Icon BoxGravityCard() {
+    Icon icon;
+    icon.strokes.push_back(Line({{-0.8f, -0.8f}, {-0.8f, 0.8f}}, 0.1f));
+    icon.discs.push_back(Creature({-0.6f, 0.45f}));
+    icon.strokes.push_back(Box({0.05f, -0.3f}, {0.22f, 0.22f}));
+    // The same pull on each: towards the wall the creature stands on.
+    PathArrow(icon, {{0.3f, 0.45f}, {-0.38f, 0.45f}});
+    PathArrow(icon, {{0.9f, -0.3f}, {0.35f, -0.3f}});
+    return icon;
+}
+
+Icon FlipCard() {
+    Icon icon;
+    icon.strokes.push_back(Line({{-0.85f, -0.6f}, {0.85f, -0.6f}}, 0.1f));
+    icon.strokes.push_back(Line({{-0.85f, 0.6f}, {0.85f, 0.6f}}, 0.1f));
+    icon.strokes.push_back(Line({{-0.2f, -0.5f}, {0.2f, -0.5f}}, 0.07f));
+    icon.discs.push_back(Creature({-0.5f, -0.4f}));
+    PathArrow(icon, Icon::Arc({0.0f, 0.0f}, 0.42f, -120.0f, 60.0f, 14));
+    return icon;
+}
+
+Icon FreeCameraCard() {
+    Icon icon;
+    EyeOutline(icon);
+    icon.discs.push_back({{0.0f, 0.0f}, 0.2f, 1.0f});
+    PathArrow(icon, Icon::Arc({0.0f, 0.0f}, 0.85f, 200.0f, 340.0f, 16), 0.07f);
+    return icon;
+}
+
+Icon CardPicture(const std::string& name) {
+    static const std::map<std::string, Icon (*)()> PICTURES = {
+        {"edge", EdgeCard},
+        {"wall", WallCard},
+        {"underside", UndersideCard},
+        {"drop", DropCard},
+        {"void", VoidCard},
+        {"twist", TwistCard},
+        {"stairs", StairsCard},
+        {"halfstep", HalfStepCard},
+        {"walkthrough", WalkThroughCard},
+        {"box", BoxCard},
+        {"boxgravity", BoxGravityCard},
+        {"flip", FlipCard},
+        {"freecamera", FreeCameraCard},
+    };
+    const auto found = PICTURES.find(name);
+    return found != PICTURES.end() ? found->second() : Icon{};
+}
+
+// Every character the interface writes: the level numbers, the map's "13/50",
+// the swipe hint and the cards' lines.
+std::string InterfaceGlyphs() {
+    std::string glyphs = INTERFACE_GLYPHS;
+    for (const LevelCards::Card& card : LevelCards::CARDS) glyphs += card.line;
+    return glyphs;
+}
+
 }  // namespace
 
 void AddInterfaceArt(Platform::Engine& engine) {
@@ -123,7 +310,9 @@ void AddInterfaceArt(Platform::Engine& engine) {
     icons.Add("Eye", EyeIcon());
     icons.Add("EyeOn", EyeOnIcon());
     icons.Add("SwipeHint", SwipeHintIcon());
-    engine.ui().fonts().Define(Platform::Text::DEFAULT_FONT, INTERFACE_FONT_FILE, INTERFACE_GLYPHS);
+    for (const LevelCards::Card& card : LevelCards::CARDS)
+        icons.Add(LevelCards::Picture(card.name), CardPicture(card.name));
+    engine.ui().fonts().Define(Platform::Text::DEFAULT_FONT, INTERFACE_FONT_FILE, InterfaceGlyphs());
 }
 
 }  // namespace Plenara

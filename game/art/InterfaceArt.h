@@ -8,7 +8,8 @@ class Engine;
 
 namespace Plenara {
 
-// Every character any text of the game shows; only these are baked.
+// Every character the game's fixed texts show (the cards' lines add theirs,
+// LevelCards); only these are baked.
 inline constexpr const char* INTERFACE_GLYPHS = "0123456789/ Swipetoalk";
 inline constexpr const char* INTERFACE_FONT_FILE = "DejaVuSans-Bold.ttf";
 

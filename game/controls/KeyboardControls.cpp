@@ -27,18 +27,23 @@ Swipe KeyboardControls::StepFor(KeyCode key) {
     }
 }
 
+Swipe KeyboardControls::StepAsked(const Platform::Input& input) {
+    constexpr KeyCode STEP_KEYS[] = {KeyCode::UpArrow,   KeyCode::W, KeyCode::RightArrow, KeyCode::D,
+                                     KeyCode::DownArrow, KeyCode::S, KeyCode::LeftArrow,  KeyCode::A};
+    for (KeyCode key : STEP_KEYS) {
+        if (input.GetKeyDown(key)) return StepFor(key);
+    }
+    return Swipe::none;
+}
+
 void KeyboardControls::Update() {
     Game* game = Game::Instance(engine());
     // Keys stand in for the level's touches and buttons, so they rest with them.
     if (!game || game->inputDisabled()) return;
     const Platform::Input& input = engine().input();
-    constexpr KeyCode STEP_KEYS[] = {KeyCode::UpArrow,   KeyCode::W, KeyCode::RightArrow, KeyCode::D,
-                                     KeyCode::DownArrow, KeyCode::S, KeyCode::LeftArrow,  KeyCode::A};
-    for (KeyCode key : STEP_KEYS) {
-        if (input.GetKeyDown(key)) {
-            game->InputMove(StepFor(key));
-            return;
-        }
+    if (const Swipe step = StepAsked(input); step != Swipe::none) {
+        game->InputMove(step);
+        return;
     }
     if (input.GetKeyDown(KeyCode::U) || input.GetKeyDown(KeyCode::Backspace)) {
         game->Undo();

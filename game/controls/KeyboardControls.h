@@ -17,6 +17,10 @@ class KeyboardControls : public ExtendedComponent {
 public:
     // The step a key asks for, or Swipe::none.
     static Swipe StepFor(Platform::KeyCode key);
+    // The step the keys ask for in this frame (the first step key that went
+    // down), or Swipe::none: what the level is asked to do, and what puts
+    // away a hint or a card as a touch does.
+    static Swipe StepAsked(const Platform::Input& input);
 
 protected:
     void Update() override;

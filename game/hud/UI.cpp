@@ -1,9 +1,13 @@
 #include "game/hud/UI.h"
 
 #include "game/anim/Easing.h"
+#include "game/controls/KeyboardControls.h"
 #include "game/level/Game.h"
+#include "game/level/LevelCards.h"
+#include "game/level/LevelFile.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/Preferences.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -56,6 +60,8 @@ void UI::Awake() {
     undoHoldTime = 0.0f;
     undoHoldLimit = undoHoldLimitInitial;
     FindParts();
+    SetShown(card, false);
+    ReadCards();
     const int scene = engine().scenes().activeSceneIndex();
     if (levelNumber) levelNumber->text = std::to_string(scene);
     if (scene == 1) {
@@ -70,6 +76,7 @@ void UI::FindParts() {
     const Platform::Transform& root = transform();
     buttons = Child(root, "SafeArea");
     swipeHint = Child(root, "SwipeHint");
+    card = Child(root, "Card");
     if (GameObject* number = Child(root, "LevelNumber")) levelNumber = number->GetComponent<Platform::Text>();
     if (!buttons) return;
     const Platform::Transform& safeArea = buttons->transform();
@@ -100,11 +107,64 @@ void UI::Update() {
             undoHoldLimit = undoHoldLimitAfter;
         }
     }
-    if (!swipeHint) return;
-    if (swipeHint->activeSelf() && engine().input().GetMouseButtonDown() && swipeHintTimeOut < 0.0f) {
-        swipeHint->SetActive(false);
+    const bool acted = PlayerActed();
+    if (swipeHint) {
+        if (swipeHint->activeSelf() && acted && swipeHintTimeOut < 0.0f) swipeHint->SetActive(false);
+        if (swipeHint->activeInHierarchy()) swipeHintTimeOut -= dt;
     }
-    if (swipeHint->activeInHierarchy()) swipeHintTimeOut -= dt;
+    if (card) {
+        if (card->activeSelf() && acted && cardTimeOut < 0.0f) DismissCard();
+        if (card->activeInHierarchy()) cardTimeOut -= dt;
+    }
+}
+
+bool UI::PlayerActed() const {
+    const Platform::Input& input = engine().input();
+    if (input.GetMouseButtonDown()) return true;
+    // Only a key the level takes as a step: the keys rest with its touches.
+    const Game* game = Game::Instance(engine());
+    return game && !game->inputDisabled() && KeyboardControls::StepAsked(input) != Swipe::none;
+}
+
+// --- the cards ------------------------------------------------------------------------
+
+void UI::ReadCards() {
+    cardsToShow.clear();
+    const Game* game = Game::Instance(engine());
+    const LevelDescription* level = game ? game->level() : nullptr;
+    if (!level) return;
+    const Platform::Preferences& prefs = engine().preferences();
+    for (const std::string& name : level->cards) {
+        if (prefs.GetInt(LevelCards::SeenKey(name), 0) == 0) cardsToShow.push_back(name);
+    }
+}
+
+void UI::ShowNextCard() {
+    if (!card || card->activeSelf() || cardsToShow.empty()) return;
+    const std::string& name = cardsToShow.front();
+    const LevelCards::Card* shown = LevelCards::Find(name);
+    if (!shown) return;
+    const Platform::Transform& root = card->transform();
+    if (GameObject* picture = Child(root, "Picture")) {
+        if (auto* image = picture->GetComponent<Platform::Image>()) image->sprite = LevelCards::Picture(name);
+    }
+    if (GameObject* label = Child(root, "Label")) {
+        if (auto* text = label->GetComponent<Platform::Text>()) text->text = shown->line;
+    }
+    cardTimeOut = CARD_TIME_OUT;
+    card->SetActive(true);
+}
+
+void UI::DismissCard() {
+    card->SetActive(false);
+    if (cardsToShow.empty()) return;
+    engine().preferences().SetInt(LevelCards::SeenKey(cardsToShow.front()), 1);
+    cardsToShow.erase(cardsToShow.begin());
+    ShowNextCard();
+}
+
+std::string UI::cardShown() const {
+    return card && card->activeSelf() && !cardsToShow.empty() ? cardsToShow.front() : std::string();
 }
 
 Platform::Task UI::AnimateLevelNumber() {
@@ -201,9 +261,17 @@ void UI::EnableGameSwipeEvents() {
 
 void UI::ShowSwipeHint() { SetShown(swipeHint, true); }
 
-void UI::HideButtons() { SetShown(buttons, false); }
+void UI::HideButtons() {
+    SetShown(buttons, false);
+    // Left on screen, a card stays to be seen another time.
+    SetShown(card, false);
+}
 
-void UI::ShowButtons() { SetShown(buttons, true); }
+void UI::ShowButtons() {
+    SetShown(buttons, true);
+    // The level has dropped in: its first new idea's card, if it has one.
+    ShowNextCard();
+}
 
 bool UI::buttonsHidden() const { return !buttons || !buttons->activeSelf(); }
 
@@ -212,6 +280,7 @@ bool UI::buttonsHidden() const { return !buttons || !buttons->activeSelf(); }
 void UI::ReportState(nlohmann::json& out) const {
     out["buttonsHidden"] = buttonsHidden();
     out["swipeHint"] = swipeHint && swipeHint->activeSelf();
+    out["card"] = cardShown();
     out["levelNumber"] = levelNumber && levelNumber->gameObject().activeSelf();
     out["undoHolded"] = undoHolded;
 }

@@ -2,13 +2,18 @@
 // The heads-up controls of a level, on the root of the "UI" template: menu,
 // restart, undo (once per tap, repeating while held), the two quarter turns
 // and the free camera, a swipe hint on the first level and the level number
-// fading in and out on the others. Every action goes to the level
-// controller; the template binds the operations to its buttons' events.
+// fading in and out on the others, and the level's one-time cards
+// (LevelCards), one after another once the level has dropped in. Every action
+// goes to the level controller; the template binds the operations to its
+// buttons' events. The hint and the cards are pictures, not buttons: a touch
+// on them still swipes the level, and only puts them away once they have
+// shown for a moment, as a step made with a key does.
 
 #include "game/anim/ExtendedComponent.h"
 #include "platform/core/ComponentRegistry.h"
 
 #include <string>
+#include <vector>
 
 namespace Platform {
 class Text;
@@ -42,9 +47,12 @@ public:
     void HideButtons();
     void ShowButtons();
     bool buttonsHidden() const;
+    // The card on screen, or "".
+    std::string cardShown() const;
 
     Platform::GameObject* buttons = nullptr;
     Platform::GameObject* swipeHint = nullptr;
+    Platform::GameObject* card = nullptr;
     Platform::GameObject* menuButton = nullptr;
     Platform::GameObject* restartButton = nullptr;
     Platform::GameObject* undoButton = nullptr;
@@ -56,6 +64,12 @@ public:
     float undoHoldTime = 0.0f;
     float undoHoldLimit = undoHoldLimitInitial;
     float swipeHintTimeOut = 2.5f;
+    // Seconds the card on screen must be visible before it can be put away,
+    // as the swipe hint's; counts down while the card is visible.
+    static constexpr float CARD_TIME_OUT = 2.5f;
+    float cardTimeOut = CARD_TIME_OUT;
+    // The level's cards not yet dismissed, the one on screen (if any) first.
+    std::vector<std::string> cardsToShow;
     // The free-camera button's picture while the free camera is off, and while it is on.
     std::string freeformOn;
     std::string freeformOff;
@@ -68,6 +82,11 @@ protected:
 
 private:
     void FindParts();
+    void ReadCards();
+    // A touch went down, or a key made a step, in this frame.
+    bool PlayerActed() const;
+    void ShowNextCard();
+    void DismissCard();
     void SetFreeformPicture(const std::string& sprite);
     Platform::Task AnimateLevelNumber();
 

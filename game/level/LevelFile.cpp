@@ -1,5 +1,6 @@
 #include "game/level/LevelFile.h"
 
+#include "game/level/LevelCards.h"
 #include "game/level/LevelGeometry.h"
 #include "platform/services/AtomicFile.h"
 
@@ -107,6 +108,7 @@ private:
         if (word == "deco") return Deco(w);
         if (word == "par") return Par(w);
         if (word == "needs") return Needs(w);
+        if (word == "card") return CardLine(w);
         // Rows start with a block or an empty cell; a word that does not is a typo.
         if (inLayer_ && (word[0] == '#' || word[0] == '.' || text[0] == ' ' || IsRowWord(word))) return Row(text);
         return "unknown word '" + word + "'";
@@ -229,6 +231,17 @@ private:
         } else {
             return "unknown need '" + w[1] + "' " + USE;
         }
+        return {};
+    }
+
+    std::string CardLine(const std::vector<std::string>& w) {
+        const std::string use = "(use " + LevelCards::Names() + ")";
+        if (w.size() != 2) return "expected 'card NAME' " + use;
+        if (!LevelCards::Find(w[1])) return "unknown card '" + w[1] + "' " + use;
+        for (const std::string& card : out_.cards) {
+            if (card == w[1]) return "card " + w[1] + " given twice";
+        }
+        out_.cards.push_back(w[1]);
         return {};
     }
 

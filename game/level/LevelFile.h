@@ -104,6 +104,8 @@ struct LevelDescription {
     bool needsDetour = false;
     // Nor without pushing a box back the way its last push took it.
     bool needsPushback = false;
+    // The one-time cards the level brings (LevelCards), in the order they show.
+    std::vector<std::string> cards;
 
     bool IsSolid(const Cell& c) const;  // a block or a stairs block; boxes move, so they are not
     std::optional<CellKind> KindAt(const Cell& c) const;

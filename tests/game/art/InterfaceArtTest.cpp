@@ -3,6 +3,7 @@
 
 #include "game/GameComponents.h"
 #include "game/art/InterfaceArt.h"
+#include "game/level/LevelCards.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Text.h"
@@ -75,6 +76,17 @@ TEST(InterfaceArt, EveryTextOfTheContentHasItsGlyphsAndEveryPictureExists) {
     EXPECT_GE(pictures, 7);  // six buttons and the hint
     // What the game writes at run time: level numbers, and the map's "13/50".
     for (char32_t c : Platform::DecodeUtf8("0123456789/")) EXPECT_NE(font->Find(c), nullptr);
+    // And the cards: each line in the font and short enough for a narrow
+    // phone, each picture drawn.
+    for (const Plenara::LevelCards::Card& card : Plenara::LevelCards::CARDS) {
+        for (char32_t c : Platform::DecodeUtf8(card.line)) {
+            EXPECT_NE(font->Find(c), nullptr) << "'" << static_cast<char>(c) << "' of " << card.line;
+        }
+        EXPECT_LE(std::string(card.line).size(), Plenara::LevelCards::MAX_LINE) << card.line;
+        const Platform::Icon* picture = engine.ui().icons().Find(Plenara::LevelCards::Picture(card.name));
+        ASSERT_NE(picture, nullptr) << card.name;
+        EXPECT_FALSE(picture->strokes.empty()) << card.name;
+    }
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         {ok + "par 3\npar 4\n", "t.level:7: par given twice (first on line 6)"},
         {ok + "needs boxes\n", "t.level:6: unknown need 'boxes' (use box, flip, detour or pushback)"},
         {ok + "needs\n", "t.level:6: expected 'needs WHAT' (use box, flip, detour or pushback)"},
+        {ok + "card\n", "t.level:6: expected 'card NAME' (use edge, wall, "},
+        {ok + "card ice\n",
+         "t.level:6: unknown card 'ice' (use edge, wall, underside, drop, void, twist, stairs, "
+         "halfstep, walkthrough, box, boxgravity, flip, freecamera)"},
+        {ok + "card box\ncard box\n", "t.level:7: card box given twice"},
     };
     for (const Case& c : cases) {
         LevelDescription level;
@@ -87,9 +92,13 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
     LevelDescription level;
     EXPECT_EQ(LevelFile::Parse(ok + "// a comment\n\nedge 2 0 1 +y +x drop  // trailing\n", "t.level", level), "");
     EXPECT_EQ(level.par, 0);
+    EXPECT_TRUE(level.cards.empty());
     EXPECT_FALSE(level.needsBox || level.needsFlip || level.needsDetour || level.needsPushback);
     LevelDescription described;
-    ASSERT_EQ(LevelFile::Parse(ok + "par 3\nneeds flip\nneeds detour\nneeds pushback\n", "t.level", described), "");
+    ASSERT_EQ(LevelFile::Parse(ok + "par 3\nneeds flip\nneeds detour\nneeds pushback\ncard box\ncard boxgravity\n",
+                               "t.level", described),
+              "");
+    EXPECT_EQ(described.cards, (std::vector<std::string>{"box", "boxgravity"}));
     EXPECT_EQ(described.par, 3);
     EXPECT_EQ(described.parLine, 6);
     EXPECT_TRUE(described.needsFlip);
