@@ -72,7 +72,7 @@ struct EdgeMark {
 
 // A twist edge, a plain edge with no node ahead (the creature walks off into
 // the drop below), or a turning tread's edge, which sends the creature to a
-// side rather than where the swipe points.
+// side (or, the switchback, back) rather than where the swipe points.
 EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces& places) {
     switch (node.GetCurveType(edge)) {
         case CurveType::twistClockwise:
@@ -89,6 +89,8 @@ EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces&
             return {"Turn Mark", PropMeshes::TurnMark(true, false), true};
         case CurveType::stairsFromRightSide:
             return {"Turn Mark", PropMeshes::TurnMark(false, false), true};
+        case CurveType::stairsFromCenterBackwards:
+            return {"Turn Mark", PropMeshes::SwitchbackMark(), true};
         case CurveType::normal:
             if (places.count(HalfCellOf(NextNodePlace(node, edge)))) return {};
             return {"Drop Mark", PropMeshes::DropMark(), true, true};

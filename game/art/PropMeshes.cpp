@@ -64,6 +64,17 @@ void AddChevron(MeshBuilder& b, const Vector3& tip, const Vector3& towards, cons
     }
 }
 
+// A stroke `half` wide each way along a line flat on a face.
+void AddStroke(MeshBuilder& b, const std::vector<Vector3>& line, float half) {
+    auto across = [&](std::size_t i) {
+        const Vector3 along = line[std::min(i + 1, line.size() - 1)] - line[i == 0 ? 0 : i - 1];
+        return glm::normalize(glm::cross(Math::Up, along)) * half;
+    };
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        b.AddQuad(line[i - 1] - across(i - 1), line[i] - across(i), line[i] + across(i), line[i - 1] + across(i - 1));
+    }
+}
+
 // A chevron flat on a face, pointing along +z with its tip at `tip`: kept
 // between a walk-through face's strokes in the middle and the bevel at the edge.
 void AddEdgeChevron(MeshBuilder& b, float tip, float reach = 0.15f) {
@@ -280,14 +291,7 @@ std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown) {
             const float a = 0.5f * Math::PI * static_cast<float>(i) / static_cast<float>(ARC);
             line.push_back({side * radius * (1.0f - std::cos(a)), lift, bend + radius * std::sin(a)});
         }
-        auto across = [&](std::size_t i) {
-            const Vector3 along = line[std::min(i + 1, line.size() - 1)] - line[i == 0 ? 0 : i - 1];
-            return glm::normalize(glm::cross(Math::Up, along)) * half;
-        };
-        for (std::size_t i = 1; i < line.size(); ++i) {
-            b.AddQuad(line[i - 1] - across(i - 1), line[i] - across(i), line[i] + across(i),
-                      line[i - 1] + across(i - 1));
-        }
+        AddStroke(b, line, half);
         Vector3 base = line.back();
         if (stepsDown) {
             // Over the side edge, down the side and out onto the lower face,
@@ -305,6 +309,29 @@ std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown) {
         }
         b.AddTriangle(base + Vector3(0.0f, 0.0f, -0.17f), base + Vector3(side * 0.26f, 0.0f, 0.0f),
                       base + Vector3(0.0f, 0.0f, 0.17f));
+    });
+}
+
+std::shared_ptr<Platform::Mesh> SwitchbackMark() {
+    static std::shared_ptr<Platform::Mesh> mesh;
+    return Once(mesh, [](MeshBuilder& b) {
+        constexpr float lift = 0.012f;
+        constexpr float half = 0.065f;  // as the turn arrows' stroke
+        constexpr float radius = 0.2f;
+        constexpr float bend = 0.12f;  // where the stem turns over
+        constexpr int ARC = 8;
+        b.SetColor(Palette::TURN_MARK);
+        // Up the stem towards the edge, over in a half circle, and back.
+        std::vector<Vector3> line{{-radius, lift, -0.3f}};
+        for (int i = 0; i <= ARC; ++i) {
+            const float a = Math::PI * static_cast<float>(i) / static_cast<float>(ARC);
+            line.push_back({-radius * std::cos(a), lift, bend + radius * std::sin(a)});
+        }
+        line.push_back({radius, lift, -0.14f});
+        AddStroke(b, line, half);
+        const Vector3 base = line.back();
+        b.AddTriangle(base + Vector3(-0.16f, 0.0f, 0.0f), base + Vector3(0.0f, 0.0f, -0.24f),
+                      base + Vector3(0.16f, 0.0f, 0.0f));
     });
 }
 

@@ -47,5 +47,8 @@ std::shared_ptr<Platform::Mesh> TwistMark(bool clockwise);
 // side and onto the face there, as deep below as the face is wide, the head
 // on that face: where a creature standing on the first one hides its middle.
 std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown);
+// A U-turn arrow on a face: a stem towards its +z edge, over in a half
+// circle and back: the switchback, swiped over that edge, steps back and down.
+std::shared_ptr<Platform::Mesh> SwitchbackMark();
 
 }  // namespace Plenara::PropMeshes

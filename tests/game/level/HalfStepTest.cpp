@@ -336,6 +336,38 @@ TEST(HalfStepArt, EachTurningEdgeCarriesAMarkBendingTheWayItSends) {
     EXPECT_TRUE(TurnMarks(straight.scene->engine).empty());
 }
 
+// The switchback sends the creature back the way it came, half a block down:
+// its mark runs up towards the edge swiped over and turns back, its head
+// behind the node, on the tread.
+TEST(HalfStepArt, TheSwitchbackCarriesAMarkThatTurnsBack) {
+    Built level(RUNWAY + "step 3 0 0 +y\nstepedge 4 1 0 +x stairsFromCenterBackwards\n");
+    Platform::Engine& e = level.scene->engine;
+    level.scene->Frames(1);
+    const std::vector<Platform::GameObject*> marks = TurnMarks(e);
+    ASSERT_EQ(marks.size(), 1u);
+    const CenterPoint* node = level.Node("4 1 0");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(&marks[0]->transform().parent()->gameObject(), &node->gameObject());
+    const auto* renderer = marks[0]->GetComponent<Platform::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const Vector3 at = node->transform().position();
+    float ahead = -1.0f, behind = 1.0f;
+    for (const Vector3& p : renderer->mesh()->positions) {
+        const Vector3 w = marks[0]->transform().TransformPoint(p);
+        ahead = std::max(ahead, w.x - at.x);
+        behind = std::min(behind, w.x - at.x);
+        EXPECT_LT(std::abs(w.z - at.z), 0.5f * Dimensions::HALF_STEP_SIZE);
+        EXPECT_NEAR(w.y, at.y, 0.02f);
+    }
+    EXPECT_GT(ahead, 0.1f);
+    EXPECT_LT(ahead, 0.5f * Dimensions::HALF_STEP_SIZE);
+    EXPECT_LT(behind, -0.15f);
+    // The head: the stroke's last triangle, its tip furthest back.
+    const std::vector<Vector3>& points = renderer->mesh()->positions;
+    const Vector3 tip = marks[0]->transform().TransformPoint(points[points.size() - 2]);
+    EXPECT_NEAR(tip.x - at.x, behind, 1e-4f);
+}
+
 // Each half-step kind, taken by the real creature from the second runway
 // step, ends on the step that carries its node, still standing upright.
 TEST(HalfStepWalk, EveryKindEndsOnItsStepsNode) {
