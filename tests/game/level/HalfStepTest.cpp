@@ -277,6 +277,19 @@ std::vector<Platform::GameObject*> TurnMarks(const Platform::Engine& e) {
     return marks;
 }
 
+// The level's only turn mark, made sure it lies on the step's node there; null
+// (with a failure) otherwise.
+const Platform::MeshRenderer* TheTurnMarkOn(Built& level, const char* step) {
+    level.scene->Frames(1);
+    const std::vector<Platform::GameObject*> marks = TurnMarks(level.scene->engine);
+    const CenterPoint* node = level.Node(step);
+    if (marks.size() != 1 || !node || &marks[0]->transform().parent()->gameObject() != &node->gameObject()) {
+        ADD_FAILURE() << marks.size() << " turn marks, none alone on the step at " << step;
+        return nullptr;
+    }
+    return marks[0]->GetComponent<Platform::MeshRenderer>();
+}
+
 // A turning tread sends the creature to a side, not where the swipe points:
 // each turning edge carries one mark, on that tread, bending the way the
 // creature goes; the straight edges carry none.
@@ -294,16 +307,11 @@ TEST(HalfStepArt, EachTurningEdgeCarriesAMarkBendingTheWayItSends) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Built level(RUNWAY + c.steps + "stepedge 4 1 0 +x " + c.kind + "\n");
-        Platform::Engine& e = level.scene->engine;
-        level.scene->Frames(1);
-        const std::vector<Platform::GameObject*> marks = TurnMarks(e);
-        ASSERT_EQ(marks.size(), 1u);
-        const CenterPoint* node = level.Node("4 1 0");
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(&marks[0]->transform().parent()->gameObject(), &node->gameObject());
-        // Where the mark's strokes lie, from the node, against where the tread sends the creature.
-        const auto* renderer = marks[0]->GetComponent<Platform::MeshRenderer>();
+        const Platform::MeshRenderer* renderer = TheTurnMarkOn(level, "4 1 0");
         ASSERT_NE(renderer, nullptr);
+        const std::vector<Platform::GameObject*> marks = {&renderer->gameObject()};
+        const CenterPoint* node = level.Node("4 1 0");
+        // Where the mark's strokes lie, from the node, against where the tread sends the creature.
         Vector3 middle(0.0f);
         for (const Vector3& p : renderer->mesh()->positions) middle += marks[0]->transform().TransformPoint(p);
         middle /= static_cast<float>(renderer->mesh()->positions.size());
@@ -341,15 +349,10 @@ TEST(HalfStepArt, EachTurningEdgeCarriesAMarkBendingTheWayItSends) {
 // behind the node, on the tread.
 TEST(HalfStepArt, TheSwitchbackCarriesAMarkThatTurnsBack) {
     Built level(RUNWAY + "step 3 0 0 +y\nstepedge 4 1 0 +x stairsFromCenterBackwards\n");
-    Platform::Engine& e = level.scene->engine;
-    level.scene->Frames(1);
-    const std::vector<Platform::GameObject*> marks = TurnMarks(e);
-    ASSERT_EQ(marks.size(), 1u);
-    const CenterPoint* node = level.Node("4 1 0");
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(&marks[0]->transform().parent()->gameObject(), &node->gameObject());
-    const auto* renderer = marks[0]->GetComponent<Platform::MeshRenderer>();
+    const Platform::MeshRenderer* renderer = TheTurnMarkOn(level, "4 1 0");
     ASSERT_NE(renderer, nullptr);
+    const std::vector<Platform::GameObject*> marks = {&renderer->gameObject()};
+    const CenterPoint* node = level.Node("4 1 0");
     const Vector3 at = node->transform().position();
     float ahead = -1.0f, behind = 1.0f;
     for (const Vector3& p : renderer->mesh()->positions) {
