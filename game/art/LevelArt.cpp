@@ -11,9 +11,11 @@
 #include "game/level/LevelFile.h"
 #include "game/walk/CenterPoint.h"
 #include "game/walk/EdgeDrop.h"
+#include "game/walk/ObstacleProbe.h"
 #include "game/walk/TriggerFootsteps.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -22,6 +24,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -183,6 +186,7 @@ public:
                 EdgeMark kind = MarkFor(*node.point, edge, places);
                 if (!kind.mesh) continue;
                 if (kind.isDrop) kind = DropOver(node, edge, nodes, level, landings);
+                if (!kind.mesh) continue;
                 // The meshes point over their +z edge.
                 GameObject* mark = engine_.CreateObject(kind.name, &node.point->transform());
                 mark->transform().SetLocalRotation(Math::LookRotation(CenterPoint::LocalAxis(edge), Math::Up));
@@ -213,6 +217,8 @@ private:
         const std::uint32_t blocks =
             Platform::LayerMask::AllLayers & ~Platform::LayerMask::GetMask({"Character", "PhysicsObject"});
         const EdgeDrop drop = EdgeDrop::Find(engine_.physics(), start, t.position(), up, step, blocks);
+        // Met by something on the way, the walk turns back: the edge is a wall.
+        if (MeetsSomething(start, up, step, WayOf(t.position(), up, drop), blocks)) return {};
         if (!drop.ground) return {"Void Mark", PropMeshes::VoidMark(), true};
         const auto own =
             std::find_if(nodes.begin(), nodes.end(), [&drop](const Node& n) { return n.point == drop.landing; });
@@ -231,6 +237,35 @@ private:
             Draw(*mark, PropMeshes::LandingMark(), m_.edge, true);
         }
         return {"Drop Mark", PropMeshes::DropMark(), true};
+    }
+
+    // The points the walk off the edge goes through, as the step lays them.
+    static std::vector<Vector3> WayOf(const Vector3& from, const Vector3& up, const EdgeDrop& drop) {
+        std::vector<Vector3> way{from, drop.edge};
+        if (!drop.ground) {
+            way.push_back(drop.edge - EdgeDrop::VOID_DEPTH * Math::Normalized(up));
+            return way;
+        }
+        way.push_back(*drop.ground);
+        if (drop.landing) way.push_back(drop.landing->transform().position());
+        return way;
+    }
+
+    // Whether the creature's obstacle probe meets something along the way,
+    // tried at short intervals as the walk's frames would.
+    bool MeetsSomething(const CenterPoint& start, const Vector3& up, const Vector3& step,
+                        const std::vector<Vector3>& way, std::uint32_t layers) {
+        constexpr float INTERVAL = 0.05f;
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            const float length = Math::Distance(way[i - 1], way[i]);
+            const int samples = std::max(1, static_cast<int>(std::ceil(length / INTERVAL)));
+            for (int k = 0; k <= samples; ++k) {
+                const Vector3 at = Math::Lerp(way[i - 1], way[i], static_cast<float>(k) / static_cast<float>(samples));
+                const Platform::BoxCollider* met = ObstacleProbe::Find(engine_.physics(), at, up, step, layers);
+                if (met && ObstacleProbe::Stops(met->gameObject(), &start)) return true;
+            }
+        }
+        return false;
     }
 
     // Walk-through faces carry a mark, or an ice field reads as plain floor.

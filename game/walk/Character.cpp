@@ -9,6 +9,7 @@
 #include "game/walk/CenterPoint.h"
 #include "game/walk/EdgeDrop.h"
 #include "game/walk/GravityFlip.h"
+#include "game/walk/ObstacleProbe.h"
 #include "game/walk/PathPoint.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -50,7 +51,7 @@ constexpr float FLOOR_PROBE_DEPTH = 0.5f;
 constexpr float GROUND_SEARCH_DISTANCE = 100.0f;
 // With nothing below, a walk off the edge heads this deep and a drop this
 // far: out of sight before the step is taken back.
-constexpr float WALK_INTO_VOID_DEPTH = 18.0f;
+constexpr float WALK_INTO_VOID_DEPTH = EdgeDrop::VOID_DEPTH;
 constexpr float DROP_INTO_VOID_DEPTH = 20.0f;
 // A path segment pointing down this steeply (cosine against up) is a fall,
 // which speeds up by these amounts per second; a walk falls a little faster
@@ -67,10 +68,6 @@ constexpr float HALF_TURN = 180.0f;
 // (nearly) the creature's way up.
 constexpr float NODE_PROBE_HALF_SIZE = 0.1f;
 constexpr float SAME_FACING_COSINE = 0.9f;
-// The obstacle probe runs across the creature's body along its way: from this
-// far behind its middle, this long.
-constexpr float OBSTACLE_PROBE_BACK = 0.22f;
-constexpr float OBSTACLE_PROBE_LENGTH = 0.44f;
 // A box further than this along up is above or below the creature, not beside it.
 constexpr float BESIDE_REACH = 1.0f;
 // A box overlapping this cube at the body's middle holds the creature inside it.
@@ -379,27 +376,19 @@ CenterPoint* Character::GetCenterPoint(const Vector3& position, const CenterPoin
 bool Character::CollidesForward(const Vector3& direction, const CenterPoint* startCenterPoint,
                                 bool pushPhysicsObjects) {
     if (glm::length(direction) < 1e-6f) return false;
-    const Vector3 p = transform().position();
-    const Vector3 u = glm::normalize(transform().up());
-    const Vector3 forward = glm::normalize(direction);
-    const Vector3 origin = p + BODY_MIDDLE * u - OBSTACLE_PROBE_BACK * forward;
-    RaycastHit hit;
-    if (!engine().physics().Raycast(origin, forward, hit, OBSTACLE_PROBE_LENGTH, ~Mask("Character"),
-                                    QueryTriggers::Ignore))
-        return false;
-    Platform::GameObject& object = hit.collider->gameObject();
+    Platform::BoxCollider* met = ObstacleProbe::Find(engine().physics(), transform().position(), transform().up(),
+                                                     direction, ~Mask("Character"));
+    if (!met) return false;
+    Platform::GameObject& object = met->gameObject();
     if (pushPhysicsObjects) {
         if (PhysicsObject* box = object.GetComponent<PhysicsObject>()) {
-            const Vector3 offset = box->transform().position() - p;
+            const Vector3 u = glm::normalize(transform().up());
+            const Vector3 offset = box->transform().position() - transform().position();
             if (std::fabs(glm::dot(offset, u)) > BESIDE_REACH) return true;  // above or below, not beside
             return !box->Push(glm::normalize(Math::ProjectOnPlane(direction, u)), speed);
         }
     }
-    const Platform::Transform* hitParent = object.transform().parent();
-    const Platform::Transform* startParent = startCenterPoint ? startCenterPoint->transform().parent() : nullptr;
-    if (!hitParent || !startParent) return true;
-    // The block the creature starts on never blocks its own step.
-    return hitParent != startParent;
+    return ObstacleProbe::Stops(object, startCenterPoint);
 }
 
 // --- gravity ------------------------------------------------------------------

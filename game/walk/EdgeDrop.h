@@ -29,6 +29,9 @@ struct EdgeDrop {
 
     // Probes start this far off the walker's face, so they never hit the face it stands on.
     static constexpr float FACE_LIFT = 0.1f;
+    // Over the void the walk heads this deep below the edge: out of sight
+    // before the step is taken back.
+    static constexpr float VOID_DEPTH = 18.0f;
 };
 
 }  // namespace Plenara

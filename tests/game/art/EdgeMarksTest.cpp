@@ -147,7 +147,22 @@ constexpr const char* BOXED = R"(title Boxed
 layer 2
 #.
 layer 1
-#b
+.b
+layer 0
+##
+start 0 2 0 +y +z
+goal 1 0 0 -z
+edge 0 2 0 +y +x drop
+)";
+
+// A tower three blocks high: walking off its top, the creature's body meets
+// the blocks under the top one on the way down and it turns back, so the
+// edge is a wall, with no mark.
+constexpr const char* TOWER = R"(title Tower
+layer 2
+#.
+layer 1
+#.
 layer 0
 ##
 start 0 2 0 +y +z
@@ -179,14 +194,19 @@ goal 3 -1 1 -y
 edge 1 0 1 +y +x twistCounterClockwise
 )";
 
-// A half step level with a block's top, walked onto flat, a drop beyond it.
-// The step crowds the near block's +z face out of its node, so the far
-// block's +z face walks off towards it.
+// A half step level with a block's top, walked onto flat, a drop beyond it
+// onto a block lower down. The step crowds the near block's +z face out of
+// its node, so the far block's +z face would walk off towards it, but the
+// step stands in the way: the creature turns back, and the edge has no mark.
 constexpr const char* STEP = R"(title Step
 layer 0
 .
 .
 ##
+layer -1
+#
+.
+.
 step 0 1 2 +y
 stepedge 0 1 2 +z drop
 start 1 0 0 +y +z
@@ -220,7 +240,8 @@ TEST(EdgeMarks, EveryDropAndTwistEdgeHasOneMarkPointingOverItAndNothingElseHasAn
          {"drop Block 0 1 0 +y +x", "landing Block 1 0 0 +y", "drop Block 0 1 0 +y +z", "landing Block 0 0 1 +y"}},
         {"clockwise", CLOCKWISE, {"twistClockwise Block 1 0 0 +y +x"}},
         {"counter-clockwise", COUNTER_CLOCKWISE, {"twistCounterClockwise Block 1 0 1 +y +x"}},
-        {"half step", STEP, {"void Step 0 1 2 +y +z small", "drop Block 1 0 0 +z -x", "landing at 0.28 0.00 0.50 +z"}},
+        {"tower", TOWER, {}},
+        {"half step", STEP, {"drop Step 0 1 2 +y +z small", "landing Block 0 -1 2 +y"}},
         {"ice", ICE, {"walkthrough Block 1 0 0 +y", "void Block 1 0 0 +y -z"}},
     };
     for (const Case& c : cases) {
@@ -373,7 +394,7 @@ TEST(EdgeMarks, ADropMarkGoesOnDownTheSideBelowItsEdgeWhereAStandingCreatureLeav
 }
 
 TEST(EdgeMarks, ACreatureWalkingOverADropEdgeComesToRestOnItsLandingMarkAndOverTheVoidComesBack) {
-    for (const char* level : {DROPS, LANDINGS}) {
+    for (const char* level : {DROPS, LANDINGS, STEP}) {
         BuiltScene scene(level);
         ASSERT_EQ(scene.error, "");
         Game* game = Game::Instance(scene.engine);
@@ -406,4 +427,20 @@ TEST(EdgeMarks, ACreatureWalkingOverADropEdgeComesToRestOnItsLandingMarkAndOverT
             EXPECT_TRUE(onALanding) << name << " came to rest at " << at.x << " " << at.y << " " << at.z;
         }
     }
+}
+
+TEST(EdgeMarks, ADropEdgeWhoseWayDownMeetsABlockIsWalkedBackFrom) {
+    BuiltScene scene(TOWER);
+    ASSERT_EQ(scene.error, "");
+    Game* game = Game::Instance(scene.engine);
+    ASSERT_NE(game, nullptr);
+    ASSERT_GE(game->SettleEntry(), 0);
+    Character* character = scene.engine.FindObjectOfType<Character>();
+    ASSERT_NE(character, nullptr);
+    const Vector3 start = character->transform().position();
+    game->StoreUndo();
+    character->Move(Math::Right);
+    ASSERT_GE(game->Settle(), 0);
+    EXPECT_LT(Math::Distance(character->transform().position(), start), 0.01f);
+    EXPECT_TRUE(scene.Marks().empty());
 }
