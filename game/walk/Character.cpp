@@ -151,6 +151,8 @@ void Character::StopMoving() {
     isInversed = false;
     isMoving = false;
     isFalling = false;
+    // A fall that found ground after all (or was stopped) shows the model again.
+    if (fade_ == Fade::out) StopFeedbackPose();
     SetAnimationBool("isWalking", false);
     SetAnimationBool("isFalling", false);
     PlayAnimationState("Idle");
@@ -183,13 +185,16 @@ Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bo
         engine().log().Info("path: []; direction: (" + std::to_string(cameraDirection.x) + ", " +
                             std::to_string(cameraDirection.y) + ", " + std::to_string(cameraDirection.z) + ")");
         StopMoving();
+        // The end of a slide is no refusal: only the swipe's own step is.
+        if (!previousCenterPoint) ShowFeedback(FeedbackKind::refused, cameraDirection);
         co_return;
     }
     if (curve == CurveType::twistClockwise || curve == CurveType::twistCounterClockwise) PlaySound("Twist Platform");
     if (curve == CurveType::convex || curve == CurveType::concave) PlaySound("Rotate Platform");
     if (walk.path.size() == 1 && !CompleteFlatStep(walk.path, *walk.startCenterPoint, walk.initialCenterPoint,
                                                    preventFalling, previousCenterPoint)) {
-        co_return;  // a walk into the void, refused
+        ShowFeedback(FeedbackKind::refused, cameraDirection);  // a walk into the void, refused
+        co_return;
     }
     if (walk.path.size() >= 2) {
         co_await WalkPath(walk);
@@ -205,6 +210,7 @@ Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bo
     if (NothingUnderneath()) {
         OneStepBack();
         ++afterFallPlays_;
+        ShowFeedback(FeedbackKind::voidFall, walk.cameraDirection);
     }
     if (CheckIfShoudFlipGravity()) co_await GravityFlip(walk);
     if (IsInsideBox()) {
@@ -326,6 +332,7 @@ Vector3 Character::AdvanceAlongPath(Walk& walk, float frame) {
 void Character::ReactToWhatIsAhead(Walk& walk, const Vector3& probe) {
     const bool push = walk.startCenterPoint->CanPushPhysicsObjects(walk.cameraDirection);
     if (CollidesForward(probe, walk.startCenterPoint, push)) {
+        if (!walk.inverse) ShowFeedback(FeedbackKind::wall, walk.cameraDirection);
         walk.inverse = true;
         isInversed = true;
         walk.cameraDirection = -walk.cameraDirection;
@@ -340,6 +347,7 @@ void Character::ReactToWhatIsAhead(Walk& walk, const Vector3& probe) {
         walk.hasFallenToDeathTriggersOnce = true;
         SetAnimationBool("isFalling", true);
         PlaySound("Sfx Tovo Fall To Death");
+        StartVoidFade();
     }
 }
 
@@ -481,6 +489,7 @@ Task Character::GravityFlip(Walk& walk) {
     if (NothingUnderneath()) {
         OneStepBack();
         ++afterFallPlays_;
+        ShowFeedback(FeedbackKind::voidFall, walk.cameraDirection);
     }
 }
 
@@ -495,12 +504,14 @@ void Character::StoreUndo() {
 }
 
 CreatureState Character::CurrentState() const {
-    return {transform().position(), transform().rotation(), model ? model->localRotation() : Math::Identity()};
+    const Quaternion facing = leaning_ ? leanBase_ : model ? model->localRotation() : Math::Identity();
+    return {transform().position(), transform().rotation(), facing};
 }
 
 void Character::Restore(const CreatureState& state) {
     movingTask.Stop();
     transform().SetPositionAndRotation(state.position, state.rotation);
+    StopFeedbackPose();
     if (model) model->SetLocalRotation(state.modelLocalRotation);
     StopMoving();
     undoList.clear();
@@ -509,6 +520,7 @@ void Character::Restore(const CreatureState& state) {
 
 void Character::Undo() {
     StopMoving();
+    StopFeedbackPose();
     const CharacterUndo record = PopLastStep();
     transform().SetPositionAndRotation(record.position, record.rotation);
     SetModelRotation(record.modelRotation);
@@ -516,6 +528,7 @@ void Character::Undo() {
 
 Task Character::AnimateUndo() {
     StopMoving();
+    StopFeedbackPose();
     co_await Platform::NextFrame{};
     const CharacterUndo record = PopLastStep();
     const Vector3 fromPosition = transform().position();
@@ -553,12 +566,18 @@ void Character::FaceModel(const Vector3& target) {
     if (!model) return;
     const Vector3 look = target - model->position();
     if (glm::length(Math::ProjectOnPlane(look, transform().up())) < 1e-6f) return;
+    leaning_ = false;  // a new facing replaces the lean's
     model->SetRotation(Math::LookRotation(look, transform().up()));
 }
 
-Quaternion Character::modelRotation() const { return model ? model->rotation() : transform().rotation(); }
+Quaternion Character::modelRotation() const {
+    // The undo record keeps the facing, never a lean laid over it.
+    if (model && leaning_) return transform().rotation() * leanBase_;
+    return model ? model->rotation() : transform().rotation();
+}
 
 void Character::SetModelRotation(const Quaternion& rotation) {
+    leaning_ = false;
     if (model) model->SetRotation(rotation);
 }
 

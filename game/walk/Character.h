@@ -8,6 +8,7 @@
 #include "game/level/LevelSnapshot.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
+#include "game/walk/CharacterFeedback.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/DelegateEvent.h"
 
@@ -18,6 +19,7 @@
 namespace Platform {
 class Animator;
 class BoxCollider;
+class Renderer;
 class Rigidbody;
 }  // namespace Platform
 
@@ -86,6 +88,11 @@ public:
     const Platform::Vector3& eyeRightTarget() const { return eyeRightPos; }
     // The last state the model was told to play.
     const std::string& lastAnimationState() const { return lastAnimationState_; }
+    // The feedback the model shows now: how far it leans towards a refused
+    // swipe (degrees) and how visible it is (1 at rest, less while it fades
+    // out into the void and back in where the step was taken back to).
+    float feedbackLean() const { return leaning_ ? FeedbackPose::LeanDegrees(leanTime_) : 0.0f; }
+    float modelOpacity() const { return modelOpacity_; }
 
     void ReportState(nlohmann::json& out) const override;
 
@@ -125,6 +132,12 @@ private:
     void PlayAnimationState(const std::string& name);
     void PlaySound(const std::string& name);
     void OneStepBack();
+    // Feedback for a swipe that got nowhere, or a step the void took back.
+    void ShowFeedback(FeedbackKind kind, const Platform::Vector3& direction);
+    void StartVoidFade();
+    void ApplyFeedbackPose();
+    void StopFeedbackPose();
+    void SetModelOpacity(float opacity);
     Platform::Quaternion modelRotation() const;
     void SetModelRotation(const Platform::Quaternion& rotation);
 
@@ -142,6 +155,16 @@ private:
     bool eyesFollowing_ = false;
     float eyesLerp = 0.0f;
     int afterFallPlays_ = 0;
+    // The feedback pose, laid over the model's facing late in the frame.
+    enum class Fade { none, out, back };
+    bool leaning_ = false;
+    float leanTime_ = 0.0f;
+    Platform::Quaternion leanBase_ = Platform::Math::Identity();
+    Fade fade_ = Fade::none;
+    float fadeTime_ = 0.0f;
+    Platform::Vector3 voidBrink_{0.0f};
+    float modelOpacity_ = 1.0f;
+    std::vector<Platform::Renderer*> fadeRenderers_;
     std::uint64_t stepGeneration_ = 0;
 };
 

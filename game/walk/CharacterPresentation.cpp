@@ -1,11 +1,14 @@
 // How the creature looks alive: it blinks, lets its eyes wander after a spell
 // of standing still, looks at the camera while the view is turned, celebrates
-// a passed level and makes its footsteps heard.
+// a passed level, makes its footsteps heard and shows a swipe that got it
+// nowhere (CharacterFeedback.h).
 
 #include "game/audio/AudioManager.h"
 #include "game/walk/Character.h"
+#include "game/walk/CharacterTail.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
 
 namespace Plenara {
 
@@ -73,6 +76,9 @@ void Character::StopEyesFollowing() {
 }
 
 void Character::LateUpdate() {
+    // After the step's task has moved the creature this frame, so a fade
+    // follows the fall without lagging a frame.
+    ApplyFeedbackPose();
     // After every update, so the eyes start from where the animation put them.
     const float change = engine().time().deltaTime() * EYE_BLEND_PER_SECOND;
     eyesLerp = Math::Clamp01(eyesLerp + (eyesFollowing_ ? change : -change));
@@ -101,6 +107,81 @@ void Character::LevelPassedAnimation() { StartCoroutine(PlayLevelPassedAnimation
 
 void Character::TriggerFootstepSound() {
     if (!isFalling) AudioManager::Instance(engine()).Play("Sfx Footstep");
+}
+
+// --- feedback -------------------------------------------------------------------
+
+void Character::ShowFeedback(FeedbackKind kind, const Vector3& direction) {
+    FeedbackLog::Of(engine()).Add({engine().time().frameCount(), kind, direction});
+    if (kind == FeedbackKind::voidFall) {
+        // Taken back where the step began: the model fades in there.
+        fade_ = Fade::back;
+        fadeTime_ = 0.0f;
+        SetModelOpacity(FeedbackPose::FadeBack(0.0f));
+        return;
+    }
+    // Its pitch is fixed, so playing it never draws from the seeded random source.
+    AudioManager::Instance(engine()).Play(FeedbackPose::REFUSED_SOUND);
+    if (kind != FeedbackKind::refused || !model) return;
+    // The refusal has already turned the model towards the swipe: it leans that way.
+    if (!leaning_) leanBase_ = model->localRotation();
+    leaning_ = true;
+    leanTime_ = 0.0f;
+}
+
+void Character::StartVoidFade() {
+    fade_ = Fade::out;
+    voidBrink_ = transform().position();
+}
+
+void Character::ApplyFeedbackPose() {
+    const float frame = engine().time().deltaTime();
+    if (leaning_ && model) {
+        leanTime_ += frame;
+        if (leanTime_ >= FeedbackPose::LEAN_SECONDS) {
+            leaning_ = false;
+            model->SetLocalRotation(leanBase_);  // exactly the facing it had
+        } else {
+            model->SetLocalRotation(leanBase_ * Math::AngleAxis(FeedbackPose::LeanDegrees(leanTime_), Math::Right));
+        }
+    }
+    if (fade_ == Fade::out) {
+        const float fallen = glm::dot(voidBrink_ - transform().position(), glm::normalize(transform().up()));
+        SetModelOpacity(FeedbackPose::VoidFadeOut(fallen));
+    } else if (fade_ == Fade::back) {
+        fadeTime_ += frame;
+        SetModelOpacity(FeedbackPose::FadeBack(fadeTime_));
+        if (fadeTime_ >= FeedbackPose::FADE_BACK_SECONDS) fade_ = Fade::none;
+    }
+}
+
+void Character::StopFeedbackPose() {
+    if (leaning_ && model) model->SetLocalRotation(leanBase_);
+    leaning_ = false;
+    fade_ = Fade::none;
+    SetModelOpacity(1.0f);
+}
+
+void Character::SetModelOpacity(float opacity) {
+    if (opacity == modelOpacity_) return;
+    modelOpacity_ = opacity;
+    if (fadeRenderers_.empty()) {
+        // The body on the model, the eyes, and the tail where it is an object of its own.
+        if (model) model->gameObject().GetComponentsInChildren(fadeRenderers_, true);
+        for (const Platform::Transform* eye : {eyeLeft, eyeRight}) {
+            if (eye) eye->gameObject().GetComponentsInChildren(fadeRenderers_, true);
+        }
+        if (const CharacterTail* tail = engine().FindObjectOfType<CharacterTail>()) {
+            tail->gameObject().GetComponentsInChildren(fadeRenderers_, true);
+        }
+    }
+    for (Platform::Renderer* renderer : fadeRenderers_) {
+        Platform::Material& material = renderer->material();
+        Platform::Color color = material.color();
+        color.a = opacity;
+        material.SetColor(color);
+        material.SetBlend(opacity < 1.0f ? Platform::BlendMode::Transparent : Platform::BlendMode::Opaque);
+    }
 }
 
 }  // namespace Plenara

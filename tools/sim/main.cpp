@@ -9,6 +9,7 @@
 #include "game/level/LevelFile.h"
 #include "game/level/LevelGeometry.h"
 #include "game/level/LevelSolver.h"
+#include "game/walk/CharacterFeedback.h"
 #include "platform/audio/Audio.h"
 #include "platform/backends/headless/AudioCapture.h"
 #include "platform/backends/headless/HeadlessRun.h"
@@ -451,6 +452,8 @@ int main(int argc, char** argv) {
         if (const Plenara::Game* game = Plenara::Game::Instance(engine)) game->ReportState(state);
         return state;
     });
+    // What the creature showed for swipes that got it nowhere: presentation, not steps.
+    run.AddTraceKey("feedback", [&engine] { return Plenara::FeedbackLog::Of(engine).ToJson(); });
     if (std::string err = LoadScene(engine.scenes(), args.scene); !err.empty()) return Fail(err);
     if (args.solve) return Solve(engine, args);
     run.SetScript(std::move(script));

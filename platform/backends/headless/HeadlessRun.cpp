@@ -19,6 +19,10 @@ void HeadlessRun::AddSection(const std::string& name, std::function<nlohmann::js
     sections_.emplace_back(name, std::move(section));
 }
 
+void HeadlessRun::AddTraceKey(const std::string& name, std::function<nlohmann::json()> value) {
+    traceKeys_.emplace_back(name, std::move(value));
+}
+
 void HeadlessRun::Run() { RunFrames(options_.frames); }
 
 void HeadlessRun::RunFrames(std::int64_t count) {
@@ -130,6 +134,7 @@ nlohmann::json HeadlessRun::Trace() const {
     trace["openedURLs"] = engine_.application().OpenedURLs();
     trace["preferences"] = engine_.preferences().Values();
     trace["quitRequested"] = engine_.application().quitRequested;
+    for (const auto& [name, value] : traceKeys_) trace[name] = value();
     return trace;
 }
 

@@ -42,6 +42,9 @@ public:
     void SetScript(InputScript script) { script_ = std::move(script); }
     // Extra parts of every snapshot (sounds played, analytics events, ...).
     void AddSection(const std::string& name, std::function<nlohmann::json()> section);
+    // Extra top-level keys of the trace, filled in when it is printed (events
+    // a game keeps for the whole run, say).
+    void AddTraceKey(const std::string& name, std::function<nlohmann::json()> value);
 
     // Called after every frame, once the frame's sound requests are queued.
     void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
@@ -61,6 +64,7 @@ private:
     HeadlessOptions options_;
     InputScript script_;
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> sections_;
+    std::vector<std::pair<std::string, std::function<nlohmann::json()>>> traceKeys_;
     std::function<void()> afterFrame_;
     nlohmann::json snapshots_ = nlohmann::json::array();
 };

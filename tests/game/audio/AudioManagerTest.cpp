@@ -672,6 +672,7 @@ const std::set<std::string> GAME_SOUNDS = {
     "Sfx Tovo Hit Ground",
     "Sfx Tovo Fall To Death",
     "Sfx Gravity Flip",
+    "Sfx Refused",
     "Sfx Footstep",
     "Box Push",
     "Box Stairs",

@@ -38,7 +38,7 @@ namespace {
 
 // Sounds that only present what happened (feedback for a refused swipe, say):
 // they may come and go without the rules changing.
-const std::set<std::string> PRESENTATION_SOUNDS = {};
+const std::set<std::string> PRESENTATION_SOUNDS = {"Sfx Refused"};
 
 const std::string DIGEST_FILE = std::string(PLENARA_TEST_DIR) + "/fixtures/rules-digests.txt";
 
