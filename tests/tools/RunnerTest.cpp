@@ -193,3 +193,18 @@ TEST(Runner, ANotchedPhoneScreenPutsTheButtonsInsideItsSafeArea) {
 }
 
 }  // namespace
+
+TEST(Runner, TheTraceListsFeedbackAsPresentationNotSteps) {
+    // The fixture's start has a wall ahead (up-left) and no way up-right.
+    const TestSupport::TempFolder dir;
+    std::ofstream(dir / "refusals.input") << "@100 key w\n@130 key a\n";
+    const Result r = Sim("--scene " + FIXTURES + "levels/refusals.level --frames 200 --input " +
+                         (dir / "refusals.input").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto trace = nlohmann::json::parse(r.out);
+    const auto expected = nlohmann::json::parse(R"([
+        {"frame": 100, "kind": "refused", "direction": [0, 0, -1]},
+        {"frame": 134, "kind": "wall", "direction": [1, 0, 0]}])");
+    EXPECT_EQ(trace["feedback"], expected);
+    EXPECT_EQ(trace["final"]["game"]["stepsCount"], 1);  // the wall's turn is a step, the refusal is not
+}
