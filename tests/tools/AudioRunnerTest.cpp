@@ -67,7 +67,7 @@ TEST(AudioRunner, ExportWritesEveryClipWithItsMeasures) {
         EXPECT_LT(j["peakDb"].get<double>(), 0.0);
         ++clips;
     }
-    EXPECT_EQ(clips, 27);  // 22 effect clips (three footsteps) and five themes
+    EXPECT_EQ(clips, 28);  // 23 effect clips (three footsteps) and five themes
     EXPECT_NE(Sim("--export-sounds /proc/no-such-place").status, 0);
 }
 

@@ -198,8 +198,8 @@ TEST(Runner, TheTraceListsFeedbackAsPresentationNotSteps) {
     // The fixture's start has a wall ahead (up-left) and no way up-right.
     const TestSupport::TempFolder dir;
     std::ofstream(dir / "refusals.input") << "@100 key w\n@130 key a\n";
-    const Result r = Sim("--scene " + FIXTURES + "levels/refusals.level --frames 200 --input " +
-                         (dir / "refusals.input").string());
+    const Result r =
+        Sim("--scene " + FIXTURES + "levels/refusals.level --frames 200 --input " + (dir / "refusals.input").string());
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = nlohmann::json::parse(r.out);
     const auto expected = nlohmann::json::parse(R"([

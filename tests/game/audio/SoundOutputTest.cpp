@@ -222,7 +222,7 @@ TEST_F(GameClipsTest, EachEffectFitsItsKind) {
         {"footstep", {0.08f, 0.2f, 300.0f, 1500.0f, 0.0f}}, {"impact", {0.1f, 0.4f, 100.0f, 1500.0f, 0.0f}},
         {"world", {0.2f, 0.8f, 200.0f, 3000.0f, 0.0f}},     {"ui", {0.08f, 0.8f, 400.0f, 3000.0f, 0.9f}},
         {"chime", {0.5f, 1.6f, 700.0f, 4000.0f, 0.95f}},    {"transition", {0.5f, 2.0f, 300.0f, 3000.0f, 0.0f}},
-        {"fanfare", {1.0f, 2.0f, 900.0f, 4000.0f, 0.9f}},
+        {"fanfare", {1.0f, 2.0f, 900.0f, 4000.0f, 0.9f}},   {"nudge", {0.1f, 0.4f, 200.0f, 1500.0f, 0.9f}},
     };
     std::map<std::string, float> loudest;
     for (const auto& [name, clip] : Clips()) {
