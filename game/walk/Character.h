@@ -138,6 +138,7 @@ private:
     void ApplyFeedbackPose();
     void StopFeedbackPose();
     void SetModelOpacity(float opacity);
+    void FindFadeRenderers();
     Platform::Quaternion modelRotation() const;
     void SetModelRotation(const Platform::Quaternion& rotation);
 
@@ -164,7 +165,8 @@ private:
     float fadeTime_ = 0.0f;
     Platform::Vector3 voidBrink_{0.0f};
     float modelOpacity_ = 1.0f;
-    std::vector<Platform::Renderer*> fadeRenderers_;
+    std::vector<Platform::Renderer*> fadeRenderers_;  // the eyes' first
+    std::size_t eyeRenderers_ = 0;
     std::uint64_t stepGeneration_ = 0;
 };
 

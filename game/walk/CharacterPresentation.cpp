@@ -165,22 +165,30 @@ void Character::StopFeedbackPose() {
 void Character::SetModelOpacity(float opacity) {
     if (opacity == modelOpacity_) return;
     modelOpacity_ = opacity;
-    if (fadeRenderers_.empty()) {
-        // The body on the model, the eyes, and the tail where it is an object of its own.
-        if (model) model->gameObject().GetComponentsInChildren(fadeRenderers_, true);
-        for (const Platform::Transform* eye : {eyeLeft, eyeRight}) {
-            if (eye) eye->gameObject().GetComponentsInChildren(fadeRenderers_, true);
-        }
-        if (const CharacterTail* tail = engine().FindObjectOfType<CharacterTail>()) {
-            tail->gameObject().GetComponentsInChildren(fadeRenderers_, true);
-        }
-    }
-    for (Platform::Renderer* renderer : fadeRenderers_) {
-        Platform::Material& material = renderer->material();
+    if (fadeRenderers_.empty()) FindFadeRenderers();
+    for (std::size_t i = 0; i < fadeRenderers_.size(); ++i) {
+        // The eyes go first and faster, under the see-through body, so the
+        // far side's eyes never show through it as dark spots.
+        const bool eye = i < eyeRenderers_;
+        Platform::Renderer& renderer = *fadeRenderers_[i];
+        if (eye) renderer.sortingOrder = -1;
+        Platform::Material& material = renderer.material();
         Platform::Color color = material.color();
-        color.a = opacity;
+        color.a = eye ? opacity * opacity * opacity : opacity;
         material.SetColor(color);
         material.SetBlend(opacity < 1.0f ? Platform::BlendMode::Transparent : Platform::BlendMode::Opaque);
+    }
+}
+
+void Character::FindFadeRenderers() {
+    // The eyes first, then the body on the model and the tail where it is an object of its own.
+    for (const Platform::Transform* eye : {eyeLeft, eyeRight}) {
+        if (eye) eye->gameObject().GetComponentsInChildren(fadeRenderers_, true);
+    }
+    eyeRenderers_ = fadeRenderers_.size();
+    if (model) model->gameObject().GetComponentsInChildren(fadeRenderers_, true);
+    if (const CharacterTail* tail = engine().FindObjectOfType<CharacterTail>()) {
+        tail->gameObject().GetComponentsInChildren(fadeRenderers_, true);
     }
 }
 
