@@ -77,6 +77,8 @@ constexpr float FLIP_RISE = 2.0f;
 constexpr float FLIP_DURATION = 1.5f;
 // Closer than this to its last stored place, the creature has not moved.
 constexpr float NOT_MOVED_DISTANCE = 0.1f;
+// Facings closer than this are the same facing.
+constexpr float SAME_FACING_DEGREES = 0.01f;
 // Half the walks start with the other foot.
 constexpr float MIRROR_WALK_CHANCE = 0.5f;
 
@@ -566,8 +568,13 @@ void Character::FaceModel(const Vector3& target) {
     if (!model) return;
     const Vector3 look = target - model->position();
     if (glm::length(Math::ProjectOnPlane(look, transform().up())) < 1e-6f) return;
-    leaning_ = false;  // a new facing replaces the lean's
-    model->SetRotation(Math::LookRotation(look, transform().up()));
+    const Quaternion facing = Math::LookRotation(look, transform().up());
+    if (leaning_) {
+        // Asked again to face the way it leans (a held finger's repeat): it leans on.
+        if (Math::Angle(facing, transform().rotation() * leanBase_) < SAME_FACING_DEGREES) return;
+        leaning_ = false;  // a new facing replaces the lean's
+    }
+    model->SetRotation(facing);
 }
 
 Quaternion Character::modelRotation() const {

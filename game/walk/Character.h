@@ -134,6 +134,7 @@ private:
     void OneStepBack();
     // Feedback for a swipe that got nowhere, or a step the void took back.
     void ShowFeedback(FeedbackKind kind, const Platform::Vector3& direction);
+    bool IsHeldRepeat(const Platform::Vector3& direction);
     void StartVoidFade();
     void ApplyFeedbackPose();
     void StopFeedbackPose();
@@ -167,6 +168,8 @@ private:
     float modelOpacity_ = 1.0f;
     std::vector<Platform::Renderer*> fadeRenderers_;  // the eyes' first
     std::size_t eyeRenderers_ = 0;
+    double lastRefusalTime_ = -1.0;
+    Platform::Vector3 lastRefusalDirection_{0.0f};
     std::uint64_t stepGeneration_ = 0;
 };
 

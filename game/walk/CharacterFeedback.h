@@ -59,6 +59,9 @@ constexpr const char* REFUSED_SOUND = "Sfx Refused";
 // The lean towards a refused swipe: out and back within this time, this far.
 constexpr float LEAN_SECONDS = 0.2f;
 constexpr float LEAN_DEGREES = 22.0f;
+// Refusals of one direction closer together than this are a held finger's
+// repeats, shown once.
+constexpr double HELD_REPEAT_GAP = 0.1;
 // A fall into the void fades the model out over this much of the drop...
 constexpr float VOID_FADE_DISTANCE = 0.9f;
 // ...and back in over this long once the step has been taken back.

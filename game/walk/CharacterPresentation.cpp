@@ -112,6 +112,7 @@ void Character::TriggerFootstepSound() {
 // --- feedback -------------------------------------------------------------------
 
 void Character::ShowFeedback(FeedbackKind kind, const Vector3& direction) {
+    if (kind == FeedbackKind::refused && IsHeldRepeat(direction)) return;
     FeedbackLog::Of(engine()).Add({engine().time().frameCount(), kind, direction});
     if (kind == FeedbackKind::voidFall) {
         // Taken back where the step began: the model fades in there.
@@ -127,6 +128,16 @@ void Character::ShowFeedback(FeedbackKind kind, const Vector3& direction) {
     if (!leaning_) leanBase_ = model->localRotation();
     leaning_ = true;
     leanTime_ = 0.0f;
+}
+
+bool Character::IsHeldRepeat(const Vector3& direction) {
+    // A finger held on a swipe asks again every frame: one refusal shows per hold.
+    const double now = engine().time().timeAsDouble();
+    const bool repeat = now - lastRefusalTime_ <= FeedbackPose::HELD_REPEAT_GAP &&
+                        glm::distance(direction, lastRefusalDirection_) < 1e-3f;
+    lastRefusalTime_ = now;
+    lastRefusalDirection_ = direction;
+    return repeat;
 }
 
 void Character::StartVoidFade() {

@@ -165,6 +165,25 @@ TEST(CharacterFeedback, AFallIntoTheVoidFadesOutWithinAShortDropAndBackInWhereIt
     EXPECT_EQ(body.front()->material().blend(), Platform::BlendMode::Opaque);
 }
 
+TEST(CharacterFeedback, AHeldFingerThatAsksEveryFrameIsRefusedOnceAndASecondSwipeAgain) {
+    Level level("refusals.level");
+    for (int i = 0; i < 30; ++i) {
+        level.game->InputMove(Swipe::bottomLeft, true);  // the void ahead, as a held finger repeats it
+        level.scene.Frames(1);
+        if (i == 5) {
+            EXPECT_GT(level.character->feedbackLean(), 10.0f);  // it leans on through the repeats
+        }
+    }
+    EXPECT_EQ(level.events().size(), 1u);
+    EXPECT_EQ(Plays(level.scene.engine, FeedbackPose::REFUSED_SOUND), 1);
+    level.scene.Frames(10);
+    level.game->InputMove(Swipe::bottomLeft, true);  // lifted and held again
+    level.game->InputMove(Swipe::topRight);          // and another way at once
+    EXPECT_EQ(level.events().size(), 3u);
+    EXPECT_EQ(Plays(level.scene.engine, FeedbackPose::REFUSED_SOUND), 3);
+    EXPECT_EQ(level.game->stepsCount(), 0);
+}
+
 TEST(CharacterFeedback, TheRefusedSoundDrawsNothingFromTheSeededRandomSource) {
     Level level("refusals.level");
     const Platform::Random before = level.scene.engine.random();
