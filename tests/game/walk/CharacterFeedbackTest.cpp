@@ -5,6 +5,7 @@
 #include "game/level/Game.h"
 #include "game/walk/Character.h"
 #include "game/walk/CharacterFeedback.h"
+#include "game/walk/WalkTestSupport.h"
 #include "platform/render/Renderer.h"
 #include "support/AudioLog.h"
 #include "support/LevelFixture.h"
@@ -16,30 +17,13 @@
 using namespace Plenara;
 using Platform::Quaternion;
 using Platform::Vector3;
-using TestSupport::FixtureLevel;
-using TestSupport::LevelScene;
 using TestSupport::Plays;
+using WalkTest::Level;
 namespace Math = Platform::Math;
 
 namespace {
 
-// Both fixtures start the creature upright facing +x: with the camera target
-// at 0, topLeft steps +x, bottomRight -x, topRight -z, bottomLeft +z.
-struct Level {
-    explicit Level(const std::string& file) : scene(FixtureLevel(file)) {
-        EXPECT_EQ(scene.error, "");
-        EXPECT_GE(scene.Enter(), 0);
-        game = Game::Instance(scene.engine);
-        character = game ? game->character() : nullptr;
-        model = character ? character->transform().Find("Model") : nullptr;
-    }
-    const std::deque<FeedbackEvent>& events() { return FeedbackLog::Of(scene.engine).events(); }
-
-    LevelScene scene;
-    Game* game = nullptr;
-    Character* character = nullptr;
-    Platform::Transform* model = nullptr;
-};
+const std::deque<FeedbackEvent>& Events(WalkTest::Level& level) { return FeedbackLog::Of(level.scene.engine).events(); }
 
 TEST(CharacterFeedback, EachSwipeThatGetsNowhereShowsItsKindAndTheRulesStayAsTheyWere) {
     struct Row {
@@ -91,11 +75,11 @@ TEST(CharacterFeedback, EachSwipeThatGetsNowhereShowsItsKindAndTheRulesStayAsThe
         level.scene.Frames(30);  // the lean and the fade are over
 
         if (row.kind) {
-            ASSERT_EQ(level.events().size(), 1u);
-            EXPECT_EQ(level.events().front().kind, *row.kind);
-            EXPECT_TRUE(Math::Approximately(level.events().front().direction, row.direction, 1e-5f));
+            ASSERT_EQ(Events(level).size(), 1u);
+            EXPECT_EQ(Events(level).front().kind, *row.kind);
+            EXPECT_TRUE(Math::Approximately(Events(level).front().direction, row.direction, 1e-5f));
         } else {
-            EXPECT_TRUE(level.events().empty());
+            EXPECT_TRUE(Events(level).empty());
         }
         EXPECT_EQ(Plays(level.scene.engine, FeedbackPose::REFUSED_SOUND), row.refusedSounds);
         EXPECT_EQ(level.game->stepsCount(), row.steps);
@@ -174,12 +158,12 @@ TEST(CharacterFeedback, AHeldFingerThatAsksEveryFrameIsRefusedOnceAndASecondSwip
             EXPECT_GT(level.character->feedbackLean(), 10.0f);  // it leans on through the repeats
         }
     }
-    EXPECT_EQ(level.events().size(), 1u);
+    EXPECT_EQ(Events(level).size(), 1u);
     EXPECT_EQ(Plays(level.scene.engine, FeedbackPose::REFUSED_SOUND), 1);
     level.scene.Frames(10);
     level.game->InputMove(Swipe::bottomLeft, true);  // lifted and held again
     level.game->InputMove(Swipe::topRight);          // and another way at once
-    EXPECT_EQ(level.events().size(), 3u);
+    EXPECT_EQ(Events(level).size(), 3u);
     EXPECT_EQ(Plays(level.scene.engine, FeedbackPose::REFUSED_SOUND), 3);
     EXPECT_EQ(level.game->stepsCount(), 0);
 }

@@ -4,6 +4,7 @@
 #include "game/level/Game.h"
 #include "game/pieces/Goal.h"
 #include "game/walk/Character.h"
+#include "game/walk/WalkTestSupport.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/AudioLog.h"
 #include "support/LevelFixture.h"
@@ -15,33 +16,10 @@ using Platform::Vector3;
 using TestSupport::FixtureLevel;
 using TestSupport::LevelScene;
 using TestSupport::Plays;
+using WalkTest::Level;
 namespace Math = Platform::Math;
 
 namespace {
-
-// Every fixture but goal-corner.level (which starts it on a wall) starts the
-// creature upright facing +x: with the camera target at 0, topLeft steps +x,
-// bottomRight -x, topRight -z, bottomLeft +z.
-struct Level {
-    explicit Level(const std::string& file) : scene(FixtureLevel(file)) {
-        EXPECT_EQ(scene.error, "");
-        EXPECT_GE(scene.Enter(), 0);
-        game = Game::Instance(scene.engine);
-        character = game ? game->character() : nullptr;
-        if (character) character->movingEnded.Add([this] { ++ended; });
-    }
-    Vector3 position() const { return character->transform().position(); }
-    Vector3 up() const { return character->transform().up(); }
-    void Step(Swipe swipe, bool preventFalling = false) {
-        game->InputMove(swipe, preventFalling);
-        EXPECT_GE(game->Settle(), 0) << "the level did not settle";
-    }
-
-    LevelScene scene;
-    Game* game = nullptr;
-    Character* character = nullptr;
-    int ended = 0;
-};
 
 TEST(CharacterStep, AFlatStepEndsExactlyOnTheNextNodeInTheFifteenthFrame) {
     Level level("walk.level");
