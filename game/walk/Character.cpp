@@ -442,6 +442,7 @@ Task Character::ProcessGravity() {
         SetAnimationBool("isFalling", true);
         groundPoint = p - DROP_INTO_VOID_DEPTH * glm::normalize(u);
         PlaySound("Sfx Tovo Fall To Death");
+        StartVoidFade();
     }
     const Vector3 startPoint = p;
     const float maxDistance = glm::distance(startPoint, groundPoint);

@@ -59,6 +59,15 @@ TEST(CharacterFeedback, EachSwipeThatGetsNowhereShowsItsKindAndTheRulesStayAsThe
          0,
          1,
          {0, 0.5f, 0}},
+        {"a gravity flip into the void",
+         "flip-void.level",
+         Swipe::topLeft,
+         {},
+         FeedbackKind::voidFall,
+         {1, 0, 0},
+         0,
+         1,
+         {0, 0.5f, 0}},
         {"an ordinary step", "refusals.level", Swipe::bottomRight, {}, {}, {}, 0, 1, {0, 0.5f, 0}},
     };
     for (const Row& row : rows) {
@@ -124,21 +133,34 @@ TEST(CharacterFeedback, AStepTakenDuringTheLeanRecordsTheFacingNotTheLean) {
 }
 
 TEST(CharacterFeedback, AFallIntoTheVoidFadesOutWithinAShortDropAndBackInWhereItBegan) {
+    // A walk off the ice drops 18 units; a flip with nothing above drops 20.
+    for (const char* file : {"ice-void.level", "flip-void.level"}) {
+        SCOPED_TRACE(file);
+        Level level(file);
+        level.game->InputMove(Swipe::topLeft);
+        float brink = 0.0f;
+        float farthestSeen = 0.0f;
+        bool hidden = false;
+        for (int i = 0; i < 600 && level.character->isMoving; ++i) {
+            level.scene.Frames(1);
+            const Vector3 p = level.character->transform().position();
+            if (!level.character->isFalling) brink = p.y;
+            if (level.character->modelOpacity() > 0.0f) farthestSeen = std::max(farthestSeen, std::fabs(p.y - brink));
+            hidden = hidden || level.character->modelOpacity() == 0.0f;
+        }
+        EXPECT_TRUE(hidden);
+        EXPECT_LT(farthestSeen, 1.5f);  // seen for a short way of the drop, no further
+        EXPECT_EQ(level.character->transform().position(), Vector3(0, 0.5f, 0));
+    }
+}
+
+TEST(CharacterFeedback, AfterTheVoidTheModelFadesBackToOpaque) {
     Level level("ice-void.level");
     std::vector<Platform::Renderer*> body;
     level.model->gameObject().GetComponentsInChildren(body);
     ASSERT_FALSE(body.empty());
     level.game->InputMove(Swipe::topLeft);
-    float lowestVisible = 0.0f;
-    bool hidden = false;
-    for (int i = 0; i < 300 && level.character->isMoving; ++i) {
-        level.scene.Frames(1);
-        const float y = level.character->transform().position().y;
-        if (level.character->modelOpacity() > 0.0f) lowestVisible = std::min(lowestVisible, y);
-        hidden = hidden || level.character->modelOpacity() == 0.0f;
-    }
-    EXPECT_TRUE(hidden);
-    EXPECT_GT(lowestVisible, 0.5f - 1.5f);  // seen for a short way of the 18-unit drop, no further
+    for (int i = 0; i < 300 && level.character->isMoving; ++i) level.scene.Frames(1);
     // Taken back to the start, exactly as the rules always did, and faded in there.
     EXPECT_EQ(level.character->transform().position(), Vector3(0, 0.5f, 0));
     EXPECT_LT(level.character->modelOpacity(), 0.5f);
