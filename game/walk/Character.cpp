@@ -293,6 +293,7 @@ void Character::StartWalk(Walk& walk) {
     walk.t = 0.0f;
     walk.delta = 0.0f;
     walk.hasFallenToDeathTriggersOnce = false;
+    fallingIntoTheVoid_ = false;
     walk.inverse = false;
 }
 
@@ -347,6 +348,7 @@ void Character::ReactToWhatIsAhead(Walk& walk, const Vector3& probe) {
     if (!walk.hasFallenToDeathTriggersOnce && NothingUnderneath()) {
         isFalling = true;
         walk.hasFallenToDeathTriggersOnce = true;
+        fallingIntoTheVoid_ = true;
         SetAnimationBool("isFalling", true);
         PlaySound("Sfx Tovo Fall To Death");
         StartVoidFade();

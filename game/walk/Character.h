@@ -93,6 +93,10 @@ public:
     // out into the void and back in where the step was taken back to).
     float feedbackLean() const { return leaning_ ? FeedbackPose::LeanDegrees(leanTime_) : 0.0f; }
     float modelOpacity() const { return modelOpacity_; }
+    // The step under way has gone over the void: set from the frame nothing
+    // was found below until the next step starts, while `isFalling` still
+    // clears for the frames the walk's path runs on flat before its drop.
+    bool fallingIntoTheVoid() const { return fallingIntoTheVoid_; }
 
     void ReportState(nlohmann::json& out) const override;
 
@@ -163,6 +167,7 @@ private:
     float leanTime_ = 0.0f;
     Platform::Quaternion leanBase_ = Platform::Math::Identity();
     Fade fade_ = Fade::none;
+    bool fallingIntoTheVoid_ = false;
     float fadeTime_ = 0.0f;
     Platform::Vector3 voidBrink_{0.0f};
     float modelOpacity_ = 1.0f;

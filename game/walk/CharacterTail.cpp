@@ -20,8 +20,10 @@ const Platform::Transform* CharacterTail::Followed() const {
 void CharacterTail::LateUpdate() {
     const Platform::Transform* followed = Followed();
     if (!followed) return;
-    const Game* game = Game::Instance(engine());
-    frozen_ = game->character()->isFalling;
+    const Character& character = *Game::Instance(engine())->character();
+    // Once a fall has begun the tail stays where it was until the creature
+    // lands, or, over the void, until the step is over and taken back.
+    frozen_ = character.isFalling || (character.isMoving && character.fallingIntoTheVoid());
     if (frozen_) return;
     transform().SetPositionAndRotation(followed->position(), followed->rotation());
 }

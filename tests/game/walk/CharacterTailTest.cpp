@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Plenara;
 using Platform::Vector3;
 using TestSupport::FixtureLevel;
@@ -61,6 +63,43 @@ TEST(CharacterTail, FollowsTheTurningCreatureAndStaysBehindWhileItFalls) {
     EXPECT_GT(framesWalking, 5);
     EXPECT_LT(creature->transform().position().y, -2.0f);  // it landed below
     EXPECT_TRUE(onTheModel());                             // and the tail is back on it
+}
+
+TEST(CharacterTail, StaysBehindFromTheFirstFrameOfAFallIntoTheVoidUntilTheStepIsTakenBack) {
+    // drop.level: the start's -x edge drops, and nothing lies below it. The
+    // walk's path runs on flat for a few frames after nothing is found below,
+    // so the creature's own falling flag clears there; the tail must not.
+    LevelScene scene{FixtureLevel("drop.level")};
+    ASSERT_EQ(scene.error, "");
+    ASSERT_GE(scene.Enter(), 0);
+    Game* game = Game::Instance(scene.engine);
+    const Character* creature = game->character();
+    const CharacterTail* tail = scene.engine.FindObjectOfType<CharacterTail>();
+    ASSERT_NE(tail, nullptr);
+    Swipe towardVoid = Swipe::none;
+    for (Swipe swipe : {Swipe::topLeft, Swipe::topRight, Swipe::bottomRight, Swipe::bottomLeft}) {
+        if (glm::dot(game->StepDirection(swipe), Vector3{-1, 0, 0}) > 0.99f) towardVoid = swipe;
+    }
+    ASSERT_NE(towardVoid, Swipe::none);
+    const Vector3 start = creature->transform().position();
+    game->InputMove(towardVoid);
+
+    std::optional<Vector3> heldAt;
+    int framesHeld = 0;
+    for (int i = 0; i < 600 && creature->isMoving; ++i) {
+        const Vector3 before = tail->transform().position();
+        scene.Frames(1);
+        if (!creature->isMoving) break;
+        if (creature->isFalling && !heldAt) heldAt = before;
+        if (!heldAt) continue;
+        ++framesHeld;
+        EXPECT_EQ(tail->transform().position(), *heldAt) << "frame " << i << ": the tail followed into the fall";
+    }
+    EXPECT_GT(framesHeld, 10);
+    ASSERT_GE(game->Settle(), 0);
+    EXPECT_TRUE(Math::Approximately(creature->transform().position(), start, 1e-4f));  // taken back
+    scene.Frames(1);
+    EXPECT_FALSE(tail->frozen());  // and the tail is on the creature again
 }
 
 }  // namespace
