@@ -217,6 +217,7 @@ private:
         const std::uint32_t blocks =
             Platform::LayerMask::AllLayers & ~Platform::LayerMask::GetMask({"Character", "PhysicsObject"});
         const EdgeDrop drop = EdgeDrop::Find(engine_.physics(), start, t.position(), up, step, blocks);
+        if (drop.ontoItsOwnBlock) return {};  // no way over it: the creature stays on its node
         // Met by something on the way, the walk turns back: the edge is a wall.
         if (MeetsSomething(start, up, step, WayOf(t.position(), up, drop), blocks)) return {};
         if (!drop.ground) return {"Void Mark", PropMeshes::VoidMark(), true};

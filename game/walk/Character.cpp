@@ -255,6 +255,13 @@ bool Character::CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint
     }
     // Off the edge: a little way out, then down to whatever lies below.
     const EdgeDrop drop = EdgeDrop::Find(physics, start, p, u, f, EVERYTHING);
+    if (drop.ontoItsOwnBlock) {
+        // The short reach after stairs never clears the face: coming down
+        // there would leave the creature standing beside its node, off the
+        // grid. There is no way over this edge.
+        StopMoving();
+        return false;
+    }
     add(drop.edge);
     if (drop.ground) {
         add(*drop.ground);

@@ -29,6 +29,8 @@ EdgeDrop EdgeDrop::Find(Platform::Physics& physics, const CenterPoint& start, co
         return drop;
     }
     drop.ground = ground.point;
+    const Platform::Transform* block = start.transform().parent();
+    drop.ontoItsOwnBlock = block && ground.collider && ground.collider->transform().IsChildOf(*block);
     RaycastHit landing;
     if (physics.Raycast(ground.point + FACE_LIFT * up, step, landing, NEXT_NODE_REACH,
                         LayerMask::GetMask({"CenterPoint"}), QueryTriggers::Collide)) {

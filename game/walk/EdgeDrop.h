@@ -21,6 +21,9 @@ struct EdgeDrop {
     Platform::Vector3 edge{0.0f};             // out over the edge, a little off the face
     std::optional<Platform::Vector3> ground;  // where the way down meets something; none over the void
     const CenterPoint* landing = nullptr;     // the node just ahead of the ground, if one is
+    // The way down comes back onto the block the walk set out from (the
+    // short reach past a flight of stairs): there is no way over this edge.
+    bool ontoItsOwnBlock = false;
     // From a walker at `position` standing `up`, stepping along `step` (the
     // flat step's direction) from the node `start`; the way down meets only
     // colliders on `groundLayers`.

@@ -165,6 +165,21 @@ TEST(Runner, DeskKeysPlayTheLevelAndTheTraceHoldsEveryUndoDepth) {
     }
 }
 
+TEST(Runner, TheTestersStairsRimScriptOnLevel43LeavesTheCreatureOnItsNode) {
+    const Result r = Sim("--scene 43 --frames 3700 --only Character --input " + FIXTURES + "stairs-rim-43.input");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto final = nlohmann::json::parse(r.out)["final"];
+    EXPECT_EQ(final["game"]["waitingForStepToComplete"], false);
+    for (const auto& object : final["objects"]) {
+        if (object["path"] != "Character") continue;
+        EXPECT_EQ(object["components"]["Character"]["isMoving"], false);
+        EXPECT_EQ(object["components"]["Character"]["node"], "Block 1 0 0/CenterPoint +y");
+        EXPECT_EQ(object["position"], nlohmann::json::array({1.0, 0.5, 0.0}));
+        return;
+    }
+    ADD_FAILURE() << "no creature in the trace";
+}
+
 TEST(Runner, ANotchedPhoneScreenPutsTheButtonsInsideItsSafeArea) {
     // The undo button's place on a 1170x2532 screen at three pixels a point,
     // with a notch and a home bar, as the level lays it out in process.

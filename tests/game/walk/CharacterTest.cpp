@@ -89,6 +89,20 @@ TEST(CharacterStep, TheVoidTakesTheStepBackAndPreventFallingRefusesIt) {
     EXPECT_EQ(level.ended, 1);
 }
 
+TEST(CharacterStep, AWalkOffARimThatComesDownOnItsOwnBlockIsNoWay) {
+    // After stairs the walk off the edge reaches only a tenth of a block, so
+    // it would land beside the node on the block it stands on.
+    for (const bool preventFalling : {false, true}) {
+        SCOPED_TRACE(preventFalling ? "held" : "swiped");
+        Level level("stairs-rim.level");
+        level.Step(Swipe::bottomRight, preventFalling);  // -x, away from the stairs
+        EXPECT_EQ(level.position(), Vector3(0.0f, 0.5f, 0.0f));
+        EXPECT_FALSE(level.character->isMoving);
+        EXPECT_EQ(level.game->stepsCount(), 0);
+        EXPECT_EQ(level.ended, 0);
+    }
+}
+
 TEST(CharacterStep, AGravityFlipLandsTheCreatureUpsideDownOnTheCeiling) {
     Level level("flip.level");
     level.game->InputMove(Swipe::topLeft);
