@@ -94,8 +94,10 @@ void Game::OnDestroy() {
 void Game::InputControls() {
     if (disableInput) return;
     const Platform::Input& input = engine().input();
-    const int touches = input.touchCount();
-    auto beganNow = [&input](int index) { return input.GetTouch(index).phase == Platform::TouchPhase::Began; };
+    // Fingers lifting in this frame are no longer down: one landing as they
+    // go is a new touch of its own.
+    const int touches = input.fingersDownCount();
+    auto beganNow = [&input](int index) { return input.GetFingerDown(index).phase == Platform::TouchPhase::Began; };
     if (freeformCamera && touches >= 1) {
         if (beganNow(0)) {
             detectSwipeTask.Stop();

@@ -80,7 +80,7 @@ Task Game::DetectSwipe() {
         } else {
             decided = !pressed && travel2 > minSwipeDistance;
         }
-        if (input.touchCount() > 1) break;
+        if (input.fingersDownCount() > 1) break;
         direction = ClosestDiagonal(v, direction);
         if (decided || (t >= DETECTION_SECONDS && travel2 > minSwipeDistance)) {
             InputMove(direction, false);
@@ -103,7 +103,7 @@ Task Game::SwipeHoldPhase(Swipe direction, bool disableHold) {
             InputMove(direction, true);
             if (character_ && character_->isInversed) co_return;
         }
-        if (input.touchCount() != 1 || !input.GetMouseButton()) co_return;
+        if (input.fingersDownCount() != 1 || !input.GetMouseButton()) co_return;
         co_await Platform::NextFrame{};
     }
 }

@@ -148,16 +148,22 @@ void Input::BeginFrame() {
 
 void Input::RefreshView() {
     visible_.clear();
+    down_.clear();
     for (std::size_t i = 0; i < touches_.size(); ++i) {
-        if (!touches_[i].claimed) visible_.push_back(i);
+        if (touches_[i].claimed) continue;
+        visible_.push_back(i);
+        const TouchPhase phase = touches_[i].touch.phase;
+        if (phase != TouchPhase::Ended && phase != TouchPhase::Canceled) down_.push_back(i);
     }
-    pointerDown_ = false;
+    // Fingers lifting never hide one that stays or lands in the same frame.
+    pointerDown_ = !down_.empty();
+    bool primaryBegan = false;
     if (!visible_.empty()) {
-        const Touch& primary = touches_[visible_.front()].touch;
+        const Touch& primary = touches_[pointerDown_ ? down_.front() : visible_.front()].touch;
         pointerPosition_ = primary.position;
-        pointerDown_ = primary.phase != TouchPhase::Ended && primary.phase != TouchPhase::Canceled;
+        primaryBegan = primary.phase == TouchPhase::Began;
     }
-    pointerWentDown_ = pointerDown_ && !pointerWasDown_;
+    pointerWentDown_ = pointerDown_ && (!pointerWasDown_ || primaryBegan);
     pointerWentUp_ = !pointerDown_ && pointerWasDown_;
 }
 

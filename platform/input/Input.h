@@ -93,7 +93,13 @@ public:
     int touchCount() const { return static_cast<int>(visible_.size()); }
     const Touch& GetTouch(int index) const { return touches_[visible_[static_cast<std::size_t>(index)]].touch; }
 
-    // The primary pointer is the oldest unclaimed finger on the screen.
+    // The unclaimed fingers still on the screen: the touch list less the
+    // touches that lifted or were cancelled this frame, in the same order.
+    int fingersDownCount() const { return static_cast<int>(down_.size()); }
+    const Touch& GetFingerDown(int index) const { return touches_[down_[static_cast<std::size_t>(index)]].touch; }
+
+    // The primary pointer is the oldest unclaimed finger still down; when the
+    // last one lifts, it is that finger, up where it lifted, for that frame.
     bool GetMouseButton() const;
     bool GetMouseButtonDown() const;
     bool GetMouseButtonUp() const;
@@ -137,6 +143,7 @@ private:
     std::vector<Event> queue_;
     std::vector<Finger> touches_;
     std::vector<std::size_t> visible_;  // indices of the unclaimed touches
+    std::vector<std::size_t> down_;     // those of them still down
     Vector2 pointerPosition_{0.0f};
     bool pointerWasDown_ = false;
     bool pointerDown_ = false;

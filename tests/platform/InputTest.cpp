@@ -86,6 +86,28 @@ TEST(Input, SeveralFingersAndKeys) {
     EXPECT_TRUE(input.GetKeyUp(KeyCode::Escape));
 }
 
+TEST(Input, AFingerLandingAsOthersLiftIsDownAndThePointer) {
+    Input input;
+    input.FeedTouchDown(0, {1, 1});
+    input.FeedTouchDown(1, {2, 2});
+    input.BeginFrame();
+    input.FeedTouchUp(0, {1, 1});
+    input.FeedTouchUp(1, {2, 2});
+    input.FeedTouchDown(2, {50, 50});
+    input.BeginFrame();
+    EXPECT_EQ(input.touchCount(), 3);  // the lifted ones stay in the list for this frame
+    ASSERT_EQ(input.fingersDownCount(), 1);
+    EXPECT_EQ(input.GetFingerDown(0).fingerId, 2);
+    EXPECT_EQ(input.mousePosition(), Vector2(50, 50));
+    EXPECT_TRUE(input.GetMouseButton());
+    EXPECT_TRUE(input.GetMouseButtonDown());
+    input.FeedTouchUp(2, {60, 60});
+    input.BeginFrame();
+    EXPECT_EQ(input.fingersDownCount(), 0);
+    EXPECT_EQ(input.mousePosition(), Vector2(60, 60));  // the last finger is the pointer where it lifts
+    EXPECT_TRUE(input.GetMouseButtonUp());
+}
+
 TEST(InputScript, CommandsLandOnTheirFrames) {
     InputScript script;
     ASSERT_EQ(script.Parse("# a swipe, then a tap\n"

@@ -110,6 +110,32 @@ TEST_F(GameTest, AScriptedSwipeReachesTheStep) {
     EXPECT_EQ(game->stepsCount(), 1);
 }
 
+Vector2 FingerPlace(int finger) { return {100.0f + 100.0f * static_cast<float>(finger), 200.0f}; }
+
+TEST_F(GameTest, AFingerLandingAsThreeLiftIsANewTouchThatSwipes) {
+    game->InputMove(Swipe::topLeft);
+    ASSERT_GE(game->Settle(), 0);
+    const Vector3 stepped = character->transform().position();
+    // Three fingers touch: one undo.
+    for (int finger = 0; finger < 3; ++finger) input().FeedTouchDown(finger, FingerPlace(finger));
+    scene.Frames(30);
+    EXPECT_EQ(game->undosCount(), 1);
+    EXPECT_TRUE(Math::Approximately(character->transform().position(), {0, 0.5f, 0}, 1e-5f));
+    // They lift in the frame a fourth lands, which then swipes up and to the left.
+    for (int finger = 0; finger < 3; ++finger) input().FeedTouchUp(finger, FingerPlace(finger));
+    input().FeedTouchDown(3, {270, 480});
+    scene.Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        input().FeedTouchMove(3, Vector2{270, 480} + Vector2{-10, 10} * static_cast<float>(i));
+        scene.Frames(1);
+    }
+    input().FeedTouchUp(3, {210, 540});
+    scene.Frames(30);
+    EXPECT_EQ(game->stepsCount(), 2);
+    EXPECT_EQ(game->undosCount(), 1);
+    EXPECT_TRUE(Math::Approximately(character->transform().position(), stepped, 1e-5f));
+}
+
 TEST(GameCamera, DistanceFollowsTheLevelAndTheScreenShape) {
     struct Case {
         int level;
