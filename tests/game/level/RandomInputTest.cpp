@@ -1,8 +1,10 @@
-// Random fingers and keys on the shipped levels, frame by frame, as a player
-// mashing the screen would: one, two and three fingers that touch, wander and
-// lift at any moment, turn and undo keys in between. Whenever the level is at
-// rest, the creature and every box stand on the grid with their up on a world
-// axis, and the camera's values are numbers.
+// Random fingers and keys on every shipped level, frame by frame, as a player
+// mashing the screen would: up to four fingers that touch, wander (now and
+// then off the screen) and lift at any moment, one at a time or several in
+// the same frame while others stay down, and every desk key but the back key
+// in between (steps, undo, restart, turns, free camera, hint). Whenever the
+// level is at rest, the creature and every box stand on the grid with their
+// up on a world axis, and the camera's values are numbers.
 
 #include "game/boxes/PhysicsObject.h"
 #include "game/level/Game.h"
@@ -31,6 +33,8 @@ namespace Math = Platform::Math;
 namespace {
 
 constexpr float STEP = 1.0f / 60.0f;
+constexpr int LEVELS = 50;
+constexpr std::uint64_t SEEDS = 3;
 constexpr int FRAMES_PER_RUN = 2400;
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
@@ -52,35 +56,44 @@ std::string Show(const Vector3& v) {
     return out.str();
 }
 
-// Fingers that come and go at random, and now and then a key.
+// Fingers that come and go at random, one at a time or several in the same
+// frame while others stay down, now and then off the screen, and the desk's
+// keys in between.
 class Masher {
 public:
     explicit Masher(std::uint64_t seed) : random_(seed) {}
 
     void Feed(Platform::Input& input) {
+        // Now and then every finger but the newest lifts at once.
+        const bool liftTogether = fingers_.size() > 1 && Chance(0.02f);
         for (std::size_t i = 0; i < fingers_.size();) {
             Finger& f = fingers_[i];
-            if (random_.Range(0.0f, 1.0f) < 0.06f) {
-                input.FeedTouchUp(f.id, f.position);
+            const bool newest = i + 1 == fingers_.size();
+            if ((liftTogether && !newest) || Chance(0.06f)) {
+                input.FeedTouchUp(f.id, Wander(f.position));
                 fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
-            f.position += Vector2{random_.Range(-25.0f, 25.0f), random_.Range(-25.0f, 25.0f)};
+            f.position = Wander(f.position);
             input.FeedTouchMove(f.id, f.position);
             ++i;
         }
-        if (fingers_.size() < 3 && random_.Range(0.0f, 1.0f) < 0.08f) {
-            Finger f{nextId_++, {random_.Range(0.0f, float(WIDTH)), random_.Range(0.0f, float(HEIGHT))}};
+        if (fingers_.size() < 4 && Chance(0.08f)) {
+            Finger f{nextId_++, Place()};
             input.FeedTouchDown(f.id, f.position);
             fingers_.push_back(f);
         }
         if (keyDown_) {
             input.FeedKeyUp(*keyDown_);
             keyDown_.reset();
-        } else if (random_.Range(0.0f, 1.0f) < 0.03f) {
-            constexpr KeyCode KEYS[] = {KeyCode::U,         KeyCode::Q,          KeyCode::E,        KeyCode::UpArrow,
-                                        KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::DownArrow};
-            keyDown_ = KEYS[random_.Range(0, static_cast<int>(std::size(KEYS)))];
+        } else if (Chance(0.03f)) {
+            // Every desk key but the back key, which leaves the level; the
+            // hint, a search of the level, in about one run of three.
+            constexpr KeyCode KEYS[] = {KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::LeftArrow,
+                                        KeyCode::W,       KeyCode::A,          KeyCode::S,         KeyCode::D,
+                                        KeyCode::U,       KeyCode::Backspace,  KeyCode::R,         KeyCode::Q,
+                                        KeyCode::E,       KeyCode::F};
+            keyDown_ = Chance(0.005f) ? KeyCode::H : KEYS[random_.Range(0, static_cast<int>(std::size(KEYS)))];
             input.FeedKeyDown(*keyDown_);
         }
     }
@@ -90,6 +103,20 @@ private:
         int id;
         Vector2 position;
     };
+    bool Chance(float p) { return random_.Range(0.0f, 1.0f) < p; }
+    // Mostly on the screen; one finger in ten lands beside it, as a thumb on a bezel does.
+    Vector2 Place() {
+        const float w = float(WIDTH);
+        const float h = float(HEIGHT);
+        if (Chance(0.1f)) return {random_.Range(-0.5f * w, 1.5f * w), random_.Range(-0.5f * h, 1.5f * h)};
+        return {random_.Range(0.0f, w), random_.Range(0.0f, h)};
+    }
+    // A small drift, or now and then a jump to anywhere.
+    Vector2 Wander(Vector2 position) {
+        if (Chance(0.02f)) return Place();
+        return position + Vector2{random_.Range(-25.0f, 25.0f), random_.Range(-25.0f, 25.0f)};
+    }
+
     Platform::Random random_;
     std::vector<Finger> fingers_;
     std::optional<KeyCode> keyDown_;
@@ -114,8 +141,8 @@ std::string CheckAtRest(const Game& game) {
 }
 
 TEST(RandomInput, AtRestTheCreatureAndTheBoxesAreOnTheGridWhateverTheFingersDo) {
-    for (int level = 1; level <= 8; ++level) {
-        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    for (int level = 1; level <= LEVELS; ++level) {
+        for (std::uint64_t seed = 1; seed <= SEEDS; ++seed) {
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
             Platform::Engine engine;
             RegisterGameComponents(engine);
