@@ -13,12 +13,13 @@ constexpr float NORMAL_STEP = 1.0f / 60.0f;
 
 class ScriptWriter {
 public:
-    ScriptWriter(std::uint64_t seed, int width, int height) : random_(seed), width_(width), height_(height) {}
+    ScriptWriter(std::uint64_t seed, int width, int height, const std::vector<Platform::Vector2>& buttons)
+        : random_(seed), width_(width), height_(height), buttons_(buttons) {}
 
     // One gesture starting at `frame`; returns how many frames it takes.
     std::int64_t Gesture(std::int64_t frame) {
         out_ << "@" << frame << " ";
-        switch (random_.Range(0, 12)) {
+        switch (random_.Range(0, 14)) {
             case 0:
             case 1:
             case 2:
@@ -37,8 +38,12 @@ public:
                 return Key();
             case 10:
                 return Step(frame);
-            default:
+            case 11:
                 return Cancel();
+            case 12:
+                return PartialLift(frame);
+            default:
+                return ButtonPress(frame);
         }
     }
 
@@ -53,6 +58,16 @@ private:
         if (random_.Range(0, 20) == 0) return EXTREMES[random_.Range(0, 6)];
         if (random_.Range(0, 20) == 0) return random_.Range(0, 2) == 0 ? 0.0f : size;
         return random_.Range(0.0f, size);
+    }
+    // On the screen, or a little way off it, as a thumb on the bezel is.
+    void PointNear() {
+        const float w = static_cast<float>(width_);
+        const float h = static_cast<float>(height_);
+        if (random_.Range(0, 6) == 0) {
+            Point(random_.Range(-0.25f * w, 1.25f * w), random_.Range(-0.25f * h, 1.25f * h));
+        } else {
+            Point(random_.Range(0.0f, w), random_.Range(0.0f, h));
+        }
     }
     int Finger() { return random_.Range(0, 10); }
     void Point(float x, float y) { out_ << " " << x << " " << y; }
@@ -115,6 +130,61 @@ private:
         }
         return frames + 1;
     }
+    // Two to four fingers down, some of them lifting while the others stay:
+    // a key, or a new finger landing in the very frame they lift, now and
+    // then in between; the rest lift later.
+    std::int64_t PartialLift(std::int64_t frame) {
+        const int fingers = random_.Range(2, 5);
+        const int lifting = random_.Range(1, fingers);
+        const int held = random_.Range(1, 30);
+        const int after = random_.Range(1, 60);
+        for (int finger = 0; finger < fingers; ++finger) {
+            if (finger > 0) out_ << "@" << frame << " ";
+            out_ << "down " << finger;
+            PointNear();
+            out_ << "\n";
+        }
+        for (int i = 1; i < held; ++i) {
+            if (random_.Range(0, 2) != 0) continue;
+            out_ << "@" << frame + i << " move " << random_.Range(0, fingers);
+            PointNear();
+            out_ << "\n";
+        }
+        for (int finger = 0; finger < lifting; ++finger) {
+            out_ << "@" << frame + held << " up " << finger;
+            PointNear();
+            out_ << "\n";
+        }
+        const bool newcomer = random_.Range(0, 3) == 0;
+        if (newcomer) {
+            out_ << "@" << frame + held << " down " << fingers;
+            PointNear();
+            out_ << "\n";
+        }
+        if (random_.Range(0, 2) == 0) {
+            out_ << "@" << frame + held + random_.Range(1, after + 1) << " ";
+            Key();
+        }
+        for (int finger = lifting; finger < fingers + (newcomer ? 1 : 0); ++finger) {
+            out_ << "@" << frame + held + after << " up " << finger;
+            PointNear();
+            out_ << "\n";
+        }
+        return held + after + 1;
+    }
+    // A tap or a hold on one of the buttons' places, as a player uses them.
+    std::int64_t ButtonPress(std::int64_t frame) {
+        if (buttons_.empty()) return Tap();
+        const Platform::Vector2 at =
+            buttons_[static_cast<std::size_t>(random_.Range(0, static_cast<int>(buttons_.size())))];
+        const int frames = random_.Range(0, 3) == 0 ? random_.Range(2, 150) : 1;
+        out_ << "down 9";
+        Point(at.x, at.y);
+        out_ << "\n@" << frame + frames << " up 9";
+        Point(at.x, at.y);
+        out_ << "\n";
+        return frames + 1;
+    }
     std::int64_t Key() {
         const auto key = static_cast<Platform::KeyCode>(random_.Range(0, static_cast<int>(Platform::KeyCode::Count)));
         out_ << "key " << Platform::KeyName(key) << "\n";
@@ -136,13 +206,15 @@ private:
     Platform::Random random_;
     int width_;
     int height_;
+    std::vector<Platform::Vector2> buttons_;
     std::ostringstream out_;
 };
 
 }  // namespace
 
-std::string RandomScript(std::uint64_t seed, std::int64_t frames, int screenWidth, int screenHeight) {
-    ScriptWriter writer(seed, screenWidth, screenHeight);
+std::string RandomScript(std::uint64_t seed, std::int64_t frames, int screenWidth, int screenHeight,
+                         const std::vector<Platform::Vector2>& buttons) {
+    ScriptWriter writer(seed, screenWidth, screenHeight, buttons);
     Platform::Random overlap(seed ^ 0x9e3779b97f4a7c15ull);
     for (std::int64_t frame = 1; frame < frames;) {
         const std::int64_t taken = writer.Gesture(frame);

@@ -8,6 +8,8 @@
 #include "platform/backends/headless/HeadlessRun.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIElement.h"
 #include "tools/monkey/Invariants.h"
 #include "tools/monkey/MonkeyScript.h"
 
@@ -19,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,16 @@ std::string LinesUpTo(const std::string& script, std::int64_t frame) {
     return out;
 }
 
+// The centres of the scene's buttons as it lays them out on this screen,
+// hidden ones too: the heads-up controls show only once a level has dropped in.
+std::vector<Platform::Vector2> ButtonPlaces(const Platform::Engine& engine) {
+    std::vector<Platform::Vector2> places;
+    for (const Platform::Button* button : engine.FindObjectsOfType<Platform::Button>(true)) {
+        if (const Platform::UIElement* graphic = button->graphic()) places.push_back(graphic->GetScreenRect().center());
+    }
+    return places;
+}
+
 // Plays one stretch; returns the frames played and prints what broke, if anything.
 std::int64_t Play(const Stretch& stretch, const Args& args, bool& broke, long& rests) {
     // Each stretch has an engine of its own and so starts as a new game does
@@ -103,20 +116,21 @@ std::int64_t Play(const Stretch& stretch, const Args& args, bool& broke, long& r
     Platform::HeadlessOptions options;
     options.seed = stretch.seed;
     options.frames = stretch.frames;
-    const std::string text =
-        Monkey::RandomScript(stretch.seed, stretch.frames, options.screenWidth, options.screenHeight);
-    Platform::InputScript script;
-    if (std::string err = script.Parse(text, "monkey"); !err.empty()) {
-        std::cerr << "plenara-monkey: wrote a script it cannot read: " << err << "\n";
-        std::exit(2);
-    }
+    // As plenara-sim does it: the run (screen, seed), the scene, then the script.
     Platform::HeadlessRun run(engine, options);
-    run.SetScript(std::move(script));
     if (std::string err = engine.scenes().LoadSceneNow(stretch.scene); !err.empty()) {
         std::cerr << "plenara-monkey: scene " << stretch.scene << ": " << err << "\n";
         broke = true;
         return 0;
     }
+    const std::string text = Monkey::RandomScript(stretch.seed, stretch.frames, options.screenWidth,
+                                                  options.screenHeight, ButtonPlaces(engine));
+    Platform::InputScript script;
+    if (std::string err = script.Parse(text, "monkey"); !err.empty()) {
+        std::cerr << "plenara-monkey: wrote a script it cannot read: " << err << "\n";
+        std::exit(2);
+    }
+    run.SetScript(std::move(script));
     Monkey::Invariants invariants(engine);
     // Counted however the stretch ends.
     struct CountRests {
