@@ -22,6 +22,9 @@ namespace Math = Platform::Math;
 
 namespace {
 
+// Where the scripted swipes start: the middle of the screen.
+const Vector2 SWIPE_START{270, 480};
+
 // pieces.level starts the creature upright on 0 0 0 +y, facing +z.
 struct GameTest : ::testing::Test {
     LevelScene scene{FixtureLevel("pieces.level")};
@@ -37,6 +40,17 @@ struct GameTest : ::testing::Test {
         ASSERT_NE(character, nullptr);
     }
     Platform::Input& input() { return scene.engine.input(); }
+    // After `finger` went down at the middle of the screen: a swipe up and
+    // to the left, released after 6 frames, and the step it makes.
+    void FinishSwipeUpLeft(int finger) {
+        scene.Frames(1);
+        for (int i = 1; i <= 6; ++i) {
+            input().FeedTouchMove(finger, SWIPE_START + Vector2{-10, 10} * static_cast<float>(i));
+            scene.Frames(1);
+        }
+        input().FeedTouchUp(finger, SWIPE_START + Vector2{-60, 60});
+        scene.Frames(30);
+    }
 };
 
 TEST_F(GameTest, SwipesTurnIntoWorldStepsRelativeToTheCameraTarget) {
@@ -92,14 +106,8 @@ TEST_F(GameTest, OneSwipeIsKeptWhileAStepRunsAndRefusedRequestsLeaveNoTrace) {
 
 TEST_F(GameTest, AScriptedSwipeReachesTheStep) {
     // A swipe up and to the left, released after 6 frames, is one topLeft step.
-    input().FeedTouchDown(0, {270, 480});
-    scene.Frames(1);
-    for (int i = 1; i <= 6; ++i) {
-        input().FeedTouchMove(0, Vector2{270, 480} + Vector2{-10, 10} * static_cast<float>(i));
-        scene.Frames(1);
-    }
-    input().FeedTouchUp(0, {210, 540});
-    scene.Frames(30);
+    input().FeedTouchDown(0, SWIPE_START);
+    FinishSwipeUpLeft(0);
     EXPECT_EQ(game->stepsCount(), 1);
     EXPECT_TRUE(Math::Approximately(character->transform().position(), {0, 0.5f, 1}, 1e-5f));  // topLeft: +z
     // A tiny swipe that lifts late does nothing.
@@ -123,14 +131,8 @@ TEST_F(GameTest, AFingerLandingAsThreeLiftIsANewTouchThatSwipes) {
     EXPECT_TRUE(Math::Approximately(character->transform().position(), {0, 0.5f, 0}, 1e-5f));
     // They lift in the frame a fourth lands, which then swipes up and to the left.
     for (int finger = 0; finger < 3; ++finger) input().FeedTouchUp(finger, FingerPlace(finger));
-    input().FeedTouchDown(3, {270, 480});
-    scene.Frames(1);
-    for (int i = 1; i <= 6; ++i) {
-        input().FeedTouchMove(3, Vector2{270, 480} + Vector2{-10, 10} * static_cast<float>(i));
-        scene.Frames(1);
-    }
-    input().FeedTouchUp(3, {210, 540});
-    scene.Frames(30);
+    input().FeedTouchDown(3, SWIPE_START);
+    FinishSwipeUpLeft(3);
     EXPECT_EQ(game->stepsCount(), 2);
     EXPECT_EQ(game->undosCount(), 1);
     EXPECT_TRUE(Math::Approximately(character->transform().position(), stepped, 1e-5f));
