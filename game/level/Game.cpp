@@ -5,6 +5,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/hud/UI.h"
+#include "game/level/CameraSettings.h"
 #include "game/level/LevelFile.h"
 #include "game/map/LevelSelectionController.h"
 #include "game/pieces/Goal.h"
@@ -43,12 +44,14 @@ void Game::Awake() {
     if (!mainCamera_) engine().log().Info("Main Camera not found!");
     if (character_) character_->movingEnded.Add([this] { WaitForStepToComplete(); });
     animateInTask = StartCoroutine(AnimateIn());
+    // Measured first: a level's camera may rest its pivot towards the centre.
+    MeasureLevel();
     cameraDistance = GetCameraDistanceForLevel();
+    cameraAroundLerp = CameraAroundForLevel();
     UpdateCamera();
     FadeInSound("Theme Levels", 3.0f);
     FadeInSound("Theme Levels Details", 3.0f);
     if (engine().scenes().activeSceneIndex() != 1) PlaySound("Sfx Level Established");
-    MeasureLevel();
 }
 
 void Game::FindLevelObjects() {
@@ -130,6 +133,7 @@ void Game::StartTouchTask(Platform::TaskHandle& handle, Task task) {
 // --- the step ---------------------------------------------------------------------
 
 Vector3 Game::StepDirection(Swipe swipe) const {
+    if (CameraSettings::Steady(engine()) && mainCamera_) return StepAlongScreen(swipe);
     const Platform::Transform& t = character_->transform();
     const Vector3 p = t.position();
     const Vector3 u = t.up();
@@ -260,6 +264,7 @@ void Game::RestoreSnapshot(const LevelSnapshot& snapshot) {
     cameraRotationTask.Stop();
     cameraRotationHorizontalTarget = cameraRotationHorizontal = snapshot.cameraTarget;
     cameraRotationVertical = 0.0f;
+    viewFrameSet_ = false;  // the view stands where the restored creature has it
     ResetUndoSteps({snapshot.cameraTarget});
     engine().StateRestored();
 }

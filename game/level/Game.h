@@ -98,6 +98,13 @@ public:
     // --- the camera ------------------------------------------------------------
     void UpdateCamera();
     float GetCameraDistanceForLevel() const;
+    // Where the pivot rests between the creature (0) and the level's centre
+    // (1) outside the free camera: the level's camera line, else 0.
+    float CameraAroundForLevel() const;
+    // The frame the camera was last placed in: the creature's own, or in the
+    // steady view (CameraSettings) one that keeps the world's up over side
+    // walls; it turns towards that frame at a bounded rate, never in a jump.
+    Platform::Quaternion viewFrame() const { return viewFrame_; }
     void SetCameraDistancePerLevel() { cameraDistance = GetCameraDistanceForLevel(); }
     void RotateCamera(float degrees, bool playAudio = true);
     void ToggleFreeformCamera();
@@ -183,6 +190,11 @@ private:
     void FadeInSound(const std::string& name, float seconds);
     void FadeOutSound(const std::string& name, float seconds);
     float ShortScreenSide() const;
+    // Turns the view's frame towards the one it should stand in this frame.
+    Platform::Quaternion FollowViewFrame();
+    Platform::Quaternion SteadyFrame();
+    // The steady view's step: the face's way that lies along the swipe's diagonal on screen.
+    Platform::Vector3 StepAlongScreen(Swipe swipe) const;
 
     GameState state_ = GameState::InProgress;
     Character* character_ = nullptr;
@@ -209,6 +221,11 @@ private:
     std::unique_ptr<LevelHints> hints_;
     Platform::GameObject* hintArrow_ = nullptr;
     Swipe storedSwipe_ = Swipe::none;
+    Platform::Quaternion viewFrame_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool viewFrameSet_ = false;
+    // Quarter turns the steady view adds about its up, so that it looks at a
+    // side wall from the wall's own side.
+    float steadyHeading_ = 0.0f;
 };
 
 }  // namespace Plenara

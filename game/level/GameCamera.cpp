@@ -1,9 +1,14 @@
-// The level camera: it orbits the creature in the creature's own frame, turns
-// in quarter turns, and in free mode orbits the level's centre with inertia.
+// The level camera: it orbits the creature in the creature's own frame (or,
+// in the steady view, in a frame that keeps the world's up over side walls),
+// turns in quarter turns, and in free mode orbits the level's centre with
+// inertia.
 
 #include "game/anim/Easing.h"
+#include "game/level/CameraSettings.h"
 #include "game/level/Game.h"
 #include "game/level/GestureMath.h"
+#include "game/level/LevelFile.h"
+#include "game/level/SteadyView.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -26,8 +31,14 @@ constexpr float DRAG_DEGREES_FACTOR = 4.712389f;  // 270 degrees per screen side
 constexpr float RAD_TO_DEG = 57.29578f;
 constexpr float FREE_MIN_TILT = -138.0f;
 constexpr float FREE_MAX_TILT = 38.0f;
-constexpr float MIN_DISTANCE = 10.0f;
-constexpr float MAX_DISTANCE = 42.0f;
+constexpr float MIN_DISTANCE = CameraSettings::MIN_DISTANCE;
+constexpr float MAX_DISTANCE = CameraSettings::MAX_DISTANCE;
+// The fastest the view's frame turns: a walk over an edge (a quarter turn in
+// about a quarter of a second) stays under it, the middle of a gravity flip
+// and a steady view's turn onto an underside are spread out by it.
+constexpr float VIEW_TURN_DEGREES_PER_SECOND = 450.0f;
+// The steady view keeps its heading unless a side wall would face away from it.
+constexpr float SIDE_WALL_MAX_UPNESS = 0.5f;
 constexpr int OUTSIDE_BUILD_LEVEL = 3;  // a level at the table's most common distance, 21
 
 // Portrait distances per scene index 0..50; wide or very tall screens add 2.
@@ -56,25 +67,77 @@ float Game::GetCameraDistanceForLevel() const {
     // A level opened from its file outside the build has no entry of its own:
     // it gets the distance most levels use rather than the map's 0.
     const int index = active < 0 ? OUTSIDE_BUILD_LEVEL : std::clamp(active, 0, LAST_LEVEL);
-    const float base = PORTRAIT_DISTANCES[static_cast<std::size_t>(index)];
+    const bool ownDistance = index != 0 && level_ && level_->cameraLine != 0;
+    const float base = ownDistance ? level_->cameraDistance : PORTRAIT_DISTANCES[static_cast<std::size_t>(index)];
     return index == 0 ? base : base + (landscape || veryTall ? 2.0f : 0.0f);
+}
+
+float Game::CameraAroundForLevel() const { return level_ ? level_->cameraAround : 0.0f; }
+
+Platform::Quaternion Game::FollowViewFrame() {
+    const Platform::Quaternion target =
+        CameraSettings::Steady(engine()) ? SteadyFrame() : character_->transform().rotation();
+    if (HasNaN(target)) return viewFrame_;
+    if (!viewFrameSet_) {
+        viewFrame_ = target;
+        viewFrameSet_ = true;
+        return viewFrame_;
+    }
+    const float most = VIEW_TURN_DEGREES_PER_SECOND * engine().time().deltaTime();
+    viewFrame_ = Math::Angle(viewFrame_, target) <= most ? target : Math::RotateTowards(viewFrame_, target, most);
+    return viewFrame_;
+}
+
+Platform::Quaternion Game::SteadyFrame() {
+    const Platform::Quaternion creature = character_->transform().rotation();
+    const Platform::Quaternion upright = SteadyView::Frame(creature);
+    const Vector3 up = upright * Math::Up;
+    auto turned = [&](float heading) { return Math::AngleAxis(heading, up) * upright; };
+    const Vector3 wallOut = creature * Math::Up;
+    if (std::fabs(glm::dot(wallOut, up)) < SIDE_WALL_MAX_UPNESS) {
+        // On a side wall: the camera stays on the wall's side, turning about
+        // the up by quarter turns if it has to.
+        auto facing = [&](float heading) {
+            const Platform::Quaternion qH = Math::AngleAxis(cameraRotationHorizontalTarget + 45.0f, up);
+            return glm::dot((qH * turned(heading)) * glm::normalize(cameraOffset), wallOut);
+        };
+        if (facing(steadyHeading_) < 0.0f) {
+            float best = steadyHeading_;
+            for (float turn : {90.0f, -90.0f, 180.0f}) {
+                if (facing(steadyHeading_ + turn) > facing(best)) best = steadyHeading_ + turn;
+            }
+            steadyHeading_ = best;
+        }
+    }
+    return turned(steadyHeading_);
+}
+
+Vector3 Game::StepAlongScreen(Swipe swipe) const {
+    const Platform::Transform& t = character_->transform();
+    const Platform::Camera& camera = *mainCamera_;
+    return SteadyView::StepAlongDiagonal(
+        swipe, [&camera](const Vector3& world) { return camera.WorldToScreenPoint(world); }, t.position(), t.forward(),
+        t.right());
 }
 
 void Game::UpdateCamera() {
     if (!character_ || !mainCamera_) return;
     const Platform::Transform& creature = character_->transform();
-    const Vector3 up = creature.up();
+    const Platform::Quaternion frame = FollowViewFrame();
+    const Vector3 up = frame * Math::Up;
     const Platform::Input& input = engine().input();
     mainCamera_->fieldOfView = input.screenHeight() < input.screenWidth() ? cameraFOVLandscape : cameraFOV;
     const Platform::Quaternion qH = Math::AngleAxis(cameraRotationHorizontal + 45.0f, up);
-    const Vector3 tiltAxis = glm::cross(up, qH * creature.forward());
+    const Vector3 tiltAxis = glm::cross(up, qH * (frame * Math::Forward));
     const Platform::Quaternion qV = Math::AngleAxis(cameraRotationVertical, tiltAxis);
     if (HasNaN(qH)) return;
-    const float towardsFree = freeformCamera ? 1.0f : -1.0f;
-    cameraAroundLerp = Math::Clamp01(cameraAroundLerp + engine().time().deltaTime() * 5.0f * towardsFree);
-    const Vector3 pivot =
-        Math::Lerp(creature.position(), bounds_.center, Easing::Circular::InOut(cameraAroundLerp)) - up * 0.5f;
-    const Vector3 position = pivot + (qV * qH * creature.rotation()) * glm::normalize(cameraOffset) * cameraDistance;
+    // The pivot glides in 0.2 s to the level's centre in free mode, back to
+    // where the level rests it otherwise.
+    const float rest = freeformCamera ? 1.0f : CameraAroundForLevel();
+    cameraAroundLerp = Math::MoveTowards(cameraAroundLerp, rest, engine().time().deltaTime() * 5.0f);
+    const Vector3 pivot = Math::Lerp(creature.position(), bounds_.center, Easing::Circular::InOut(cameraAroundLerp)) -
+                          creature.up() * 0.5f;
+    const Vector3 position = pivot + (qV * qH * frame) * glm::normalize(cameraOffset) * cameraDistance;
     Platform::Transform& camera = mainCamera_->transform();
     const Platform::Quaternion look = Math::LookRotation(pivot - position, up);
     const Vector3 cameraRight = look * Math::Right;

@@ -1,6 +1,7 @@
 // Touch gestures of a level: one finger swipes, taps beside the creature or
 // holds to walk on; two fingers turn, tilt and pinch the camera.
 
+#include "game/level/CameraSettings.h"
 #include "game/level/Game.h"
 #include "game/level/GestureMath.h"
 #include "game/walk/Character.h"
@@ -31,15 +32,10 @@ Swipe ClosestDiagonal(Vector2 v, Swipe current) {
     const float length = glm::length(v);
     if (length <= 0.0f) return current;
     v /= length;
-    const float s = 1.0f / std::sqrt(2.0f);
-    const std::pair<Swipe, Vector2> diagonals[] = {{Swipe::topLeft, {-s, s}},
-                                                   {Swipe::topRight, {s, s}},
-                                                   {Swipe::bottomLeft, {-s, -s}},
-                                                   {Swipe::bottomRight, {s, -s}}};
     Swipe direction = current;
     float best = 0.0f;
-    for (const auto& [swipe, diagonal] : diagonals) {
-        const float score = glm::dot(diagonal, v);
+    for (Swipe swipe : {Swipe::topLeft, Swipe::topRight, Swipe::bottomLeft, Swipe::bottomRight}) {
+        const float score = glm::dot(SwipeScreenDiagonal(swipe), v);
         if (score > best) {
             best = score;
             direction = swipe;
@@ -131,7 +127,7 @@ Task Game::DetectRotate() {
         cameraRotationVertical =
             std::clamp(cameraRotationVertical - delta.y / side * TURN_FACTOR, TURN_MIN_TILT, TURN_MAX_TILT);
         const float pinch = GestureMath::Pinch(qa, qb, a.position, b.position, side);
-        cameraDistance = std::clamp(cameraDistance + pinch, 10.0f, 42.0f);
+        cameraDistance = std::clamp(cameraDistance + pinch, CameraSettings::MIN_DISTANCE, CameraSettings::MAX_DISTANCE);
         if (character_ && mainCamera_) character_->EyesFollow(mainCamera_->transform().position());
         co_await Platform::NextFrame{};
     }

@@ -1,5 +1,6 @@
 #include "game/level/LevelFile.h"
 
+#include "game/level/CameraSettings.h"
 #include "game/level/LevelCards.h"
 #include "game/level/LevelGeometry.h"
 #include "platform/services/AtomicFile.h"
@@ -107,6 +108,7 @@ private:
         if (word == "stepedge") return StepEdge(w);
         if (word == "deco") return Deco(w);
         if (word == "par") return Par(w);
+        if (word == "camera") return Camera(w);
         if (word == "needs") return Needs(w);
         if (word == "card") return CardLine(w);
         // Rows start with a block or an empty cell; a word that does not is a typo.
@@ -216,6 +218,27 @@ private:
         out_.parLine = line_;
         return {};
     }
+
+    std::string Camera(const std::vector<std::string>& w) {
+        if (w.size() != 3) return "expected 'camera DISTANCE AROUND'";
+        if (out_.cameraLine != 0) return "camera given twice (first on line " + std::to_string(out_.cameraLine) + ")";
+        float distance = 0.0f;
+        if (!ReadFloat(w[1], distance) || distance < CameraSettings::MIN_DISTANCE ||
+            distance > CameraSettings::MAX_DISTANCE) {
+            return "camera distance '" + w[1] + "' is not a number from " + Number(CameraSettings::MIN_DISTANCE) +
+                   " to " + Number(CameraSettings::MAX_DISTANCE);
+        }
+        float around = 0.0f;
+        if (!ReadFloat(w[2], around) || around < 0.0f || around > 1.0f) {
+            return "camera around '" + w[2] + "' is not a number from 0 to 1";
+        }
+        out_.cameraDistance = distance;
+        out_.cameraAround = around;
+        out_.cameraLine = line_;
+        return {};
+    }
+
+    static std::string Number(float v) { return std::to_string(static_cast<int>(v)); }
 
     std::string Needs(const std::vector<std::string>& w) {
         static const char* const USE = "(use box, flip, detour or pushback)";
@@ -350,14 +373,19 @@ private:
         }
         Decoration d{w[1], {}, line_};
         for (int i = 0; i < 3; ++i) {
-            char* end = nullptr;
-            const float v = std::strtof(w[static_cast<std::size_t>(2 + i)].c_str(), &end);
-            if (*end != '\0' || !std::isfinite(v))
-                return "'" + w[static_cast<std::size_t>(2 + i)] + "' is not a number";
-            d.position[i] = v;
+            const std::string& word = w[static_cast<std::size_t>(2 + i)];
+            if (!ReadFloat(word, d.position[i])) return "'" + word + "' is not a number";
         }
         out_.decorations.push_back(d);
         return {};
+    }
+
+    static bool ReadFloat(const std::string& word, float& out) {
+        char* end = nullptr;
+        const float v = std::strtof(word.c_str(), &end);
+        if (word.empty() || *end != '\0' || !std::isfinite(v)) return false;
+        out = v;
+        return true;
     }
 
     static bool ReadInt(const std::string& word, int& out) {

@@ -96,6 +96,13 @@ struct LevelDescription {
     // The fewest swipes that pass the level (0: not given), and its line.
     int par = 0;
     int parLine = 0;
+    // The camera the level opens with (a 'camera' line): its distance on a
+    // portrait screen (0: the game's table) and how far its pivot sits from
+    // the creature towards the level's centre, 0 on the creature to 1 on the
+    // centre.
+    float cameraDistance = 0.0f;
+    float cameraAround = 0.0f;
+    int cameraLine = 0;
     // The mechanics the level's idea rests on: without them it cannot be passed.
     bool needsBox = false;
     bool needsFlip = false;

@@ -17,6 +17,23 @@ float SwipeTurnDegrees(Swipe swipe) {
     return 0.0f;
 }
 
+glm::vec2 SwipeScreenDiagonal(Swipe swipe) {
+    constexpr float S = 0.70710678f;
+    switch (swipe) {
+        case Swipe::topLeft:
+            return {-S, S};
+        case Swipe::topRight:
+            return {S, S};
+        case Swipe::bottomLeft:
+            return {-S, -S};
+        case Swipe::bottomRight:
+            return {S, -S};
+        case Swipe::none:
+            break;
+    }
+    return {0.0f, 0.0f};
+}
+
 std::string_view SwipeName(Swipe swipe) {
     switch (swipe) {
         case Swipe::topLeft:
