@@ -275,6 +275,24 @@ void UI::ShowButtons() {
 
 bool UI::buttonsHidden() const { return !buttons || !buttons->activeSelf(); }
 
+ButtonBands UI::Bands() const {
+    const Platform::Input& input = engine().input();
+    const float height = static_cast<float>(input.screenHeight());
+    ButtonBands bands{0.0f, height};
+    for (const GameObject* button :
+         {menuButton, restartButton, undoButton, rotateRightButton, rotateLeftButton, freeformButton}) {
+        const auto* element = button ? button->GetComponent<Platform::UIElement>() : nullptr;
+        if (!element) continue;
+        const Platform::ScreenRect rect = element->GetScreenRect();
+        if (rect.center().y < 0.5f * height) {
+            bands.bottomBandTop = std::max(bands.bottomBandTop, rect.max.y);
+        } else {
+            bands.topBandBottom = std::min(bands.topBandBottom, rect.min.y);
+        }
+    }
+    return bands;
+}
+
 // --- the trace --------------------------------------------------------------------------
 
 void UI::ReportState(nlohmann::json& out) const {

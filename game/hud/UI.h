@@ -21,6 +21,14 @@ class Text;
 
 namespace Plenara {
 
+// The strips across the top and the bottom of the screen that the buttons
+// stand in, in screen pixels from the bottom: the view keeps what matters
+// between them.
+struct ButtonBands {
+    float bottomBandTop = 0.0f;
+    float topBandBottom = 0.0f;
+};
+
 class UI : public ExtendedComponent {
 public:
     static constexpr float undoHoldLimitInitial = 0.5f;
@@ -49,6 +57,8 @@ public:
     bool buttonsHidden() const;
     // The card on screen, or "".
     std::string cardShown() const;
+    // Where the buttons stand once shown (hidden ones included), as the layout places them.
+    ButtonBands Bands() const;
 
     Platform::GameObject* buttons = nullptr;
     Platform::GameObject* swipeHint = nullptr;

@@ -1,6 +1,7 @@
 // Every level of the build keeps its promises: it loads cleanly, it can be
-// passed, its par is the solver's shortest way, it fits a portrait phone screen
-// at its camera distance, no two things share a cell, and a level that says it
+// passed, its par is the solver's shortest way, from its start pose it fits a
+// portrait phone screen with the creature, the diamond and every block clear
+// of the buttons, no two things share a cell, and a level that says it
 // needs a box or a flip cannot be passed without one, one that needs a detour
 // cannot be passed by always closing in on the diamond, and one that needs a
 // push back cannot be passed without pushing a box back the way it came. One test per level, so
@@ -17,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "support/LevelFixture.h"
+#include "support/StartFraming.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@
 using namespace Plenara;
 using Platform::Vector3;
 using TestSupport::LevelScene;
+using TestSupport::MeasureStartFraming;
+using TestSupport::StartFraming;
 
 namespace {
 
@@ -102,56 +106,6 @@ std::vector<std::string> SharedCells(const LevelDescription& level) {
     return faults;
 }
 
-// Whether every corner of every block projects inside the screen, the margin
-// kept clear, with the camera orbiting the level's centre from each quarter
-// turn at the level's own distance (the free camera's view of the whole level).
-std::vector<std::string> CornersOffScreen(LevelScene& scene, const LevelDescription& level) {
-    Game& game = *Game::Instance(scene.engine);
-    const Platform::Input& input = scene.engine.input();
-    const float width = static_cast<float>(input.screenWidth());
-    const float height = static_cast<float>(input.screenHeight());
-    const float margin = 0.04f * std::min(width, height);
-    std::vector<std::string> faults;
-    game.SettleEntry();  // the level has dropped in from the sky
-    game.ToggleFreeformCamera();
-    scene.Frames(60);  // the pivot glides to the level's centre, the distance backs out
-    for (int turn = 0; turn < 4; ++turn) {
-        if (turn > 0) {
-            game.RotateCamera(90.0f, false);
-            scene.Frames(30);
-        }
-        struct Drawn {
-            Vector3 centre;
-            float half;
-            std::string name;
-        };
-        std::vector<Drawn> pieces;
-        for (const auto& [cell, kind] : level.cells) pieces.push_back({Vector3(cell), 0.5f, "block " + CellText(cell)});
-        for (const HalfStep& step : level.steps) {
-            const LevelGeometry::Bounds cube = LevelGeometry::StepBounds(step);
-            pieces.push_back(
-                {0.5f * (cube.min + cube.max), 0.5f * (cube.max.x - cube.min.x), "step " + CellText(step.place)});
-        }
-        for (const Drawn& piece : pieces) {
-            for (int corner = 0; corner < 8; ++corner) {
-                const float h = piece.half;
-                const Vector3 point =
-                    piece.centre + Vector3(corner & 1 ? h : -h, corner & 2 ? h : -h, corner & 4 ? h : -h);
-                const Vector3 screen = game.mainCamera()->WorldToScreenPoint(point);
-                if (screen.z > 0.0f && screen.x >= margin && screen.x <= width - margin && screen.y >= margin &&
-                    screen.y <= height - margin) {
-                    continue;
-                }
-                faults.push_back("turn " + std::to_string(turn * 90) + ": " + piece.name + " off screen at (" +
-                                 std::to_string(static_cast<int>(screen.x)) + ", " +
-                                 std::to_string(static_cast<int>(screen.y)) + ")");
-                break;
-            }
-        }
-    }
-    return faults;
-}
-
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += "\n  " + line;
@@ -176,13 +130,21 @@ TEST_P(LevelCheck, LoadsCleanlyWithOneThingPerCell) {
     EXPECT_TRUE(SharedCells(level).empty()) << Join(SharedCells(level));
 }
 
-TEST_P(LevelCheck, FitsAPortraitScreenAtItsCameraDistance) {
+// Once the level has dropped in, at each quarter turn from the start pose:
+// every block inside a portrait screen and between the buttons' bands, the
+// creature and the diamond too.
+TEST_P(LevelCheck, FitsAPortraitScreenFromItsStart) {
     LevelScene scene = LevelScene::Shipped(GetParam().index);
     ASSERT_EQ(scene.error, "");
     scene.Frames(1);
-    const std::vector<std::string> faults = CornersOffScreen(scene, level);
-    EXPECT_TRUE(faults.empty()) << "at camera distance " << Game::Instance(scene.engine)->GetCameraDistanceForLevel()
-                                << Join(faults);
+    const StartFraming framing = MeasureStartFraming(scene, level);
+    const Game& game = *Game::Instance(scene.engine);
+    const std::string camera = "at camera distance " + std::to_string(game.GetCameraDistanceForLevel()) + ", around " +
+                               std::to_string(game.CameraAroundForLevel()) +
+                               " (a 'camera' line after 'par' chooses them): ";
+    EXPECT_GE(framing.blockMargin, 0.0f) << camera << framing.worstBlock << " is off the screen";
+    EXPECT_GE(framing.blockBandMargin, 0.0f) << camera << framing.worstBlockInBand << " is under the buttons";
+    EXPECT_GE(framing.markMargin, 0.0f) << camera << framing.worstMark << " is off the screen or under the buttons";
 }
 
 TEST_P(LevelCheck, ParIsTheShortestWayAndNeedsHold) {
@@ -245,15 +207,21 @@ TEST(LevelCheckFaults, SharedCellsAreFound) {
     }
 }
 
-TEST(LevelCheckFaults, ALevelTooWideForItsDistanceIsFoundAndASmallOneFits) {
+TEST(LevelCheckFaults, WhatTheStartShowsIsMeasuredThroughTheCamera) {
+    // A row that starts at one end: with the camera on the creature its far
+    // end, the diamond's, runs off the screen; resting the pivot towards the
+    // centre from farther away brings it all in.
+    const std::string row = "layer 0\n" + std::string(12, '#') + "\nstart 0 0 0 +y +x\ngoal 11 0 0 +y\n";
     struct Case {
         std::string text;
-        bool fits;
+        bool blocksFit;
+        bool marksFit;
     };
-    const std::string row(30, '#');
     const Case cases[] = {
-        {"layer 0\n###\n###\nstart 0 0 0 +y +x\ngoal 2 0 1 +y\n", true},
-        {"layer 0\n" + row + "\nstart 0 0 0 +y +x\ngoal 29 0 0 +y\n", false},
+        {"layer 0\n###\n###\nstart 0 0 0 +y +x\ngoal 2 0 1 +y\n", true, true},
+        {row, false, false},
+        {row + "camera 30 1\n", true, true},
+        {"layer 0\n" + std::string(30, '#') + "\nstart 0 0 0 +y +x\ngoal 1 0 0 +y\n", false, true},
     };
     for (const Case& c : cases) {
         const std::string path = ::testing::TempDir() + "/fit-check.level";
@@ -263,7 +231,10 @@ TEST(LevelCheckFaults, ALevelTooWideForItsDistanceIsFoundAndASmallOneFits) {
         LevelScene scene(path);
         ASSERT_EQ(scene.error, "");
         scene.Frames(1);
-        EXPECT_EQ(CornersOffScreen(scene, level).empty(), c.fits) << c.text;
+        const StartFraming framing = MeasureStartFraming(scene, level);
+        EXPECT_EQ(framing.blockMargin >= 0.0f && framing.blockBandMargin >= 0.0f, c.blocksFit)
+            << c.text << framing.worstBlock << " / " << framing.worstBlockInBand;
+        EXPECT_EQ(framing.markMargin >= 0.0f, c.marksFit) << c.text << framing.worstMark;
     }
 }
 
