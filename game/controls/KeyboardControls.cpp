@@ -1,6 +1,7 @@
 #include "game/controls/KeyboardControls.h"
 
 #include "game/hud/UI.h"
+#include "game/level/CameraSettings.h"
 #include "game/level/Game.h"
 #include "platform/core/Engine.h"
 
@@ -55,6 +56,8 @@ void KeyboardControls::Update() {
         // As the turn buttons do: the turn is a step that undo takes back.
         game->StoreUndo();
         game->RotateCamera(input.GetKeyDown(KeyCode::Q) ? -90.0f : 90.0f);
+    } else if (input.GetKeyDown(KeyCode::C)) {
+        CameraSettings::ToggleSteady(engine());
     } else if (input.GetKeyDown(KeyCode::F)) {
         // Through the heads-up controls, so their buttons and picture follow the camera.
         if (UI* ui = engine().FindObjectOfType<UI>()) {

@@ -2,7 +2,8 @@
 // Keys for players at a desk: the arrows or W A S D step along the four screen
 // diagonals (up and W up-right, right and D down-right, down and S down-left,
 // left and A up-left), U or Backspace undoes, R restarts, Q and E turn the
-// camera a quarter left and right, F frees the camera. Escape is the back
+// camera a quarter left and right, F frees the camera, C switches the steady
+// view (the view's up kept over side walls) on and off. Escape is the back
 // key, which the game reads itself. A level carries them on its controller's
 // object; without a level they do nothing.
 

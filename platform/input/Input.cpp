@@ -7,7 +7,7 @@
 namespace Platform {
 
 namespace {
-const char* const KEY_NAMES[] = {"escape", "backspace", "return", "space", "up", "down", "left", "right", "a",
+const char* const KEY_NAMES[] = {"escape", "backspace", "return", "space", "up", "down", "left", "right", "a", "c",
                                  "d",      "e",         "f",      "h",     "q",  "r",    "s",    "u",     "w"};
 static_assert(sizeof(KEY_NAMES) / sizeof(KEY_NAMES[0]) == static_cast<std::size_t>(KeyCode::Count));
 }  // namespace

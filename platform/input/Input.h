@@ -43,6 +43,7 @@ enum class KeyCode {
     LeftArrow,
     RightArrow,
     A,
+    C,
     D,
     E,
     F,

@@ -38,6 +38,9 @@ bool KeyOf(SDL_Keycode key, KeyCode& out) {
         case SDLK_a:
             out = KeyCode::A;
             return true;
+        case SDLK_c:
+            out = KeyCode::C;
+            return true;
         case SDLK_d:
             out = KeyCode::D;
             return true;

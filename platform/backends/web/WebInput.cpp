@@ -50,6 +50,7 @@ constexpr KeyName KEYS[] = {
     {"ArrowLeft", KeyCode::LeftArrow},
     {"ArrowRight", KeyCode::RightArrow},
     {"a", KeyCode::A},
+    {"c", KeyCode::C},
     {"d", KeyCode::D},
     {"e", KeyCode::E},
     {"f", KeyCode::F},

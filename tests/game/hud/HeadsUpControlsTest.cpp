@@ -346,3 +346,35 @@ TEST_F(PressedLook, AButtonHiddenWhilePressedComesBackAtRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bands the buttons stand in follow the layout: the device's scale and
+// the safe area move them, and every button lies inside one of them.
+TEST_F(Hud, TheButtonsBandsFollowTheLayout) {
+    struct Case {
+        float scale;
+        Platform::ScreenInsets insets;
+        float bottomBandTop, topBandBottom;  // undo: 14 + 64 points up; menu: 14 + 56 points down
+    };
+    const Case cases[] = {
+        {1.0f, {}, 78.0f, 890.0f},
+        {2.0f, {}, 156.0f, 820.0f},
+        {1.0f, {0.0f, 44.0f, 0.0f, 34.0f}, 112.0f, 846.0f},
+    };
+    for (const Case& c : cases) {
+        engine.input().SetDeviceScale(c.scale);
+        engine.input().SetSafeAreaInsets(c.insets);
+        const ButtonBands bands = ui()->Bands();
+        EXPECT_FLOAT_EQ(bands.bottomBandTop, c.bottomBandTop) << c.scale;
+        EXPECT_FLOAT_EQ(bands.topBandBottom, c.topBandBottom) << c.scale;
+        for (const char* name : {"SafeArea/Menu", "SafeArea/Restart", "SafeArea/Undo", "SafeArea/RotateRight",
+                                 "SafeArea/RotateLeft", "SafeArea/Freeform"}) {
+            const Platform::ScreenRect rect = Part(name)->GetComponent<Platform::Image>()->GetScreenRect();
+            EXPECT_TRUE(rect.max.y <= bands.bottomBandTop + 1e-3f || rect.min.y >= bands.topBandBottom - 1e-3f)
+                << name << " at scale " << c.scale;
+        }
+    }
+}
+
+}  // namespace

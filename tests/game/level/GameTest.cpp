@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <vector>
 
 using namespace Plenara;
 using Platform::Vector2;
@@ -160,6 +162,64 @@ TEST(GameCamera, DistanceFollowsTheLevelAndTheScreenShape) {
     LevelScene byFile(FixtureLevel("pieces.level"));
     ASSERT_EQ(byFile.error, "");
     EXPECT_FLOAT_EQ(Game::Instance(byFile.engine)->GetCameraDistanceForLevel(), 21.0f);
+}
+
+// A level file's camera line: its distance stands in for the table's (a wide
+// or very tall screen still adds 2), and the pivot rests where it says, from
+// the first frame and again after the free camera.
+TEST(GameCamera, ALevelsCameraLineSetsItsDistanceAndWhereThePivotRests) {
+    const std::string path = ::testing::TempDir() + "/camera-line.level";
+    std::ofstream(path) << "layer 0\n#####\nstart 0 0 0 +y +x\ngoal 4 0 0 +y\npar 4\ncamera 30 0.5\n";
+    struct Case {
+        int width, height;
+        float expected;
+    };
+    for (const Case& c : {Case{540, 960, 30}, Case{960, 540, 32}}) {
+        LevelScene scene(path, 1);
+        ASSERT_EQ(scene.error, "");
+        scene.engine.input().SetScreenSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(Game::Instance(scene.engine)->GetCameraDistanceForLevel(), c.expected) << c.width;
+    }
+    LevelScene scene(path, 1);
+    ASSERT_EQ(scene.error, "");
+    Game& game = *Game::Instance(scene.engine);
+    EXPECT_FLOAT_EQ(game.CameraDistance(), 30.0f);
+    EXPECT_FLOAT_EQ(game.cameraAroundLerp, 0.5f);
+    ASSERT_GE(scene.Enter(), 0);
+    EXPECT_FLOAT_EQ(game.cameraAroundLerp, 0.5f);
+    game.ToggleFreeformCamera();
+    scene.Frames(40);
+    EXPECT_FLOAT_EQ(game.cameraAroundLerp, 1.0f);
+    game.ToggleFreeformCamera();
+    scene.Frames(40);
+    EXPECT_FLOAT_EQ(game.cameraAroundLerp, 0.5f);
+    // Halfway along the ease between the creature (x 0) and the centre (x 2).
+    const Vector3 onScreen = game.mainCamera()->WorldToScreenPoint({1.0f, -0.5f, 0.0f});
+    EXPECT_NEAR(onScreen.x, 270.0f, 0.5f);
+}
+
+// The step a swipe asks for comes from the creature's frame and the camera's
+// target turn alone: how far the camera stands, or where its pivot rests,
+// changes nothing.
+TEST_F(GameTest, StepsDoNotDependOnTheCamerasDistanceOrPivot) {
+    const Swipe swipes[] = {Swipe::topLeft, Swipe::topRight, Swipe::bottomLeft, Swipe::bottomRight};
+    for (float target : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        game->cameraRotationHorizontalTarget = target;
+        game->cameraDistance = 17;
+        game->cameraAroundLerp = 0;
+        scene.Frames(1);
+        std::vector<Vector3> before;
+        for (Swipe swipe : swipes) before.push_back(game->StepDirection(swipe));
+        game->cameraDistance = 40;
+        game->cameraAroundLerp = 1;
+        game->ToggleFreeformCamera();  // holds the pivot on the level's centre
+        scene.Frames(1);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(game->StepDirection(swipes[i]), before[i]) << target << " " << SwipeName(swipes[i]);
+        }
+        game->ToggleFreeformCamera();
+        scene.Frames(30);
+    }
 }
 
 TEST_F(GameTest, QuarterTurnsAddUpOnTheTargetAndSnapHalvesToEven) {

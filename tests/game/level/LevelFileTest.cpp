@@ -76,6 +76,13 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         {ok + "par 0\n", "t.level:6: par '0' is not a swipe count (1 or more)"},
         {ok + "par three\n", "t.level:6: par 'three' is not a swipe count (1 or more)"},
         {ok + "par 3\npar 4\n", "t.level:7: par given twice (first on line 6)"},
+        {ok + "camera 21\n", "t.level:6: expected 'camera DISTANCE AROUND'"},
+        {ok + "camera 9.5 0\n", "t.level:6: camera distance '9.5' is not a number from 10 to 42"},
+        {ok + "camera 43 0\n", "t.level:6: camera distance '43' is not a number from 10 to 42"},
+        {ok + "camera far 0\n", "t.level:6: camera distance 'far' is not a number from 10 to 42"},
+        {ok + "camera 21 1.5\n", "t.level:6: camera around '1.5' is not a number from 0 to 1"},
+        {ok + "camera 21 -0.1\n", "t.level:6: camera around '-0.1' is not a number from 0 to 1"},
+        {ok + "camera 21 0\ncamera 25 0\n", "t.level:7: camera given twice (first on line 6)"},
         {ok + "needs boxes\n", "t.level:6: unknown need 'boxes' (use box, flip, detour or pushback)"},
         {ok + "needs\n", "t.level:6: expected 'needs WHAT' (use box, flip, detour or pushback)"},
         {ok + "card\n", "t.level:6: expected 'card NAME' (use edge, wall, "},
@@ -93,13 +100,18 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
     EXPECT_EQ(LevelFile::Parse(ok + "// a comment\n\nedge 2 0 1 +y +x drop  // trailing\n", "t.level", level), "");
     EXPECT_EQ(level.par, 0);
     EXPECT_TRUE(level.cards.empty());
+    EXPECT_EQ(level.cameraLine, 0);
     EXPECT_FALSE(level.needsBox || level.needsFlip || level.needsDetour || level.needsPushback);
     LevelDescription described;
-    ASSERT_EQ(LevelFile::Parse(ok + "par 3\nneeds flip\nneeds detour\nneeds pushback\ncard box\ncard boxgravity\n",
+    ASSERT_EQ(LevelFile::Parse(ok + "par 3\ncamera 23.5 0.6\nneeds flip\nneeds detour\nneeds pushback\ncard box\ncard "
+                                    "boxgravity\n",
                                "t.level", described),
               "");
     EXPECT_EQ(described.cards, (std::vector<std::string>{"box", "boxgravity"}));
     EXPECT_EQ(described.par, 3);
+    EXPECT_FLOAT_EQ(described.cameraDistance, 23.5f);
+    EXPECT_FLOAT_EQ(described.cameraAround, 0.6f);
+    EXPECT_EQ(described.cameraLine, 7);
     EXPECT_EQ(described.parLine, 6);
     EXPECT_TRUE(described.needsFlip);
     EXPECT_TRUE(described.needsDetour);
