@@ -2,6 +2,7 @@
 
 #include "game/controls/KeyboardControls.h"
 #include "game/hud/UI.h"
+#include "game/level/CameraSettings.h"
 #include "game/level/Game.h"
 #include "support/LevelFixture.h"
 
@@ -32,7 +33,7 @@ TEST(KeyboardControls, ArrowsAndLettersStepAlongTheFourDiagonals) {
     for (const Case& c : cases) EXPECT_EQ(KeyboardControls::StepFor(c.key), c.step) << Platform::KeyName(c.key);
 }
 
-TEST(KeyboardControls, QuarterTurnsAndTheFreeCameraGoThroughTheLevelController) {
+TEST(KeyboardControls, QuarterTurnsTheFreeCameraAndTheSteadyViewGoThroughTheLevelController) {
     LevelScene scene{FixtureLevel("pieces.level")};
     ASSERT_EQ(scene.error, "");
     scene.Frames(200);  // past the opening animation
@@ -69,6 +70,19 @@ TEST(KeyboardControls, QuarterTurnsAndTheFreeCameraGoThroughTheLevelController) 
     press(KeyCode::F);
     EXPECT_FALSE(game->FreeformCamera());
     EXPECT_TRUE(ui->undoButton->activeSelf());
+    // C switches the steady view, one log line a switch, and the switch is kept.
+    auto steadyLines = [&scene] {
+        int lines = 0;
+        for (const Platform::LogLine& line : scene.engine.log().Lines())
+            lines += line.text.rfind("Steady camera", 0) == 0;
+        return lines;
+    };
+    press(KeyCode::C);
+    EXPECT_EQ(scene.engine.preferences().GetInt(CameraSettings::STEADY_CAMERA), 1);
+    EXPECT_EQ(steadyLines(), 1);
+    press(KeyCode::C);
+    EXPECT_EQ(scene.engine.preferences().GetInt(CameraSettings::STEADY_CAMERA), 0);
+    EXPECT_EQ(steadyLines(), 2);
 }
 
 TEST(KeyboardControls, WithoutALevelTheKeysAreIgnored) {
