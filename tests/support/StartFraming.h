@@ -26,6 +26,8 @@ struct StartFraming {
     float blockMargin = 1e9f;
     float blockBandMargin = 1e9f;
     float markMargin = 1e9f;
+    // Pixels between the creature or the diamond and the nearer button band alone.
+    float markToBands = 1e9f;
     std::string worstBlock;
     std::string worstBlockInBand;
     std::string worstMark;
@@ -98,14 +100,27 @@ inline StartFraming MeasureStartFraming(LevelScene& scene, const Plenara::LevelD
             block(BoxCorners(0.5f * (cube.min + cube.max), 0.5f * (cube.max - cube.min), Platform::Math::Identity()),
                   "step " + CellWords(step.place));
         }
+        auto toBands = [&](const std::vector<Vector3>& points) {
+            for (const Vector3& point : points) {
+                const Vector3 s = camera.WorldToScreenPoint(point);
+                framing.markToBands =
+                    std::min({framing.markToBands, s.y - bands.bottomBandTop, bands.topBandBottom - s.y});
+            }
+        };
         const Platform::Transform& creature = game.character()->transform();
         const Vector3 body = creature.position() + creature.rotation() * Plenara::Dimensions::CREATURE_COLLIDER_CENTER;
-        measure(BoxCorners(body, 0.5f * Plenara::Dimensions::CREATURE_COLLIDER_SIZE, creature.rotation()),
-                bands.bottomBandTop, bands.topBandBottom, framing.markMargin, framing.worstMark, at + "the creature");
+        const std::vector<Vector3> bodyCorners =
+            BoxCorners(body, 0.5f * Plenara::Dimensions::CREATURE_COLLIDER_SIZE, creature.rotation());
+        measure(bodyCorners, bands.bottomBandTop, bands.topBandBottom, framing.markMargin, framing.worstMark,
+                at + "the creature");
+        toBands(bodyCorners);
         if (diamond) {
             const float half = 0.5f * Plenara::Dimensions::DIAMOND_HEIGHT;
-            measure(BoxCorners(diamond->position(), Vector3(half), Platform::Math::Identity()), bands.bottomBandTop,
-                    bands.topBandBottom, framing.markMargin, framing.worstMark, at + "the diamond");
+            const std::vector<Vector3> diamondCorners =
+                BoxCorners(diamond->position(), Vector3(half), Platform::Math::Identity());
+            measure(diamondCorners, bands.bottomBandTop, bands.topBandBottom, framing.markMargin, framing.worstMark,
+                    at + "the diamond");
+            toBands(diamondCorners);
         }
     }
     return framing;
