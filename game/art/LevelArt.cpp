@@ -3,10 +3,12 @@
 #include "game/Dimensions.h"
 #include "game/art/BlockMesh.h"
 #include "game/art/BlockShading.h"
+#include "game/art/ContactShadows.h"
 #include "game/art/CreatureAnimation.h"
 #include "game/art/CreatureRig.h"
 #include "game/art/Palette.h"
 #include "game/art/PropMeshes.h"
+#include "game/art/SeeThroughBlocks.h"
 #include "game/level/BuiltLevel.h"
 #include "game/level/LevelFile.h"
 #include "game/walk/CenterPoint.h"
@@ -164,6 +166,55 @@ public:
             auto* shading = level.root->AddComponent<BlockShading>();
             shading->pieceMaterials = {m_.block, m_.slide, m_.edge};
             shading->materials = {m_.box};
+            DepthCues(level);
+        }
+    }
+
+private:
+    // What lets a player read the picture: a brightness step per layer, the
+    // contact shadows, and the blocks that hide the creature seen through.
+    void DepthCues(const BuiltLevel& level) {
+        const std::vector<std::shared_ptr<Material>> drawn = {m_.block, m_.slide, m_.edge, m_.box};
+        std::vector<glm::ivec3> cells;
+        for (const BuiltLevel::Piece& p : level.pieces) cells.push_back(CellOf(p.object->transform().position()));
+        const Platform::Vector4 bands = LayerBands(cells);
+        for (const auto& material : drawn) material->SetVector("_LayerBands", bands);
+
+        auto* shadows = level.root->AddComponent<ContactShadows>();
+        shadows->materials = drawn;
+        for (const BuiltLevel::Box& box : level.boxes) shadows->boxShadows.push_back(&box.shadow->transform());
+        if (level.goal.object) {
+            shadows->goal = &level.goal.object->transform();
+            shadows->diamond = &level.goal.diamond->transform();
+        }
+
+        auto* seeThrough = level.root->AddComponent<SeeThroughBlocks>();
+        seeThrough->materials = drawn;
+        seeThrough->cells = std::move(cells);
+        for (const BuiltLevel::Box& box : level.boxes) seeThrough->boxes.push_back(&box.object->transform());
+        if (level.goal.diamond) seeThrough->diamond = &level.goal.diamond->transform();
+    }
+
+    // Each layer up a step brighter, the top but one at the blocks' own tone;
+    // a tall level takes smaller steps so its lowest layer stays clear of the sky.
+    static Platform::Vector4 LayerBands(const std::vector<glm::ivec3>& cells) {
+        if (cells.empty()) return Platform::Vector4(0.0f);
+        int low = cells.front().y, high = low;
+        for (const glm::ivec3& c : cells) {
+            low = std::min(low, c.y);
+            high = std::max(high, c.y);
+        }
+        const float step = std::min(LAYER_STEP, LAYER_RANGE / static_cast<float>(std::max(high - low, 1)));
+        return {static_cast<float>(high - 1), step, 1.0f - LAYER_RANGE, 1.0f + step};
+    }
+    static constexpr float LAYER_STEP = 0.07f;
+    static constexpr float LAYER_RANGE = 0.32f;
+
+    // Walk-through faces carry a mark, or an ice field reads as plain floor.
+    void SlideMarks() {
+        for (CenterPoint* node : engine_.FindObjectsOfType<CenterPoint>(true)) {
+            if (!node->walkThrough) continue;
+            Draw(*engine_.CreateObject("Slide Mark", &node->transform()), PropMeshes::SlideMark(), m_.slide, true);
         }
     }
 
@@ -293,6 +344,8 @@ private:
         if (!cells.empty() && level.root) Draw(*level.root, BlockMesh::Structure(cells), m_.block, true);
     }
 
+    // The box's shadow is drawn by the faces under it (ContactShadows), from
+    // its "shadow" child, which the box's own code lays along its gravity.
     void Box(const BuiltLevel::Box& box) {
         Draw(*box.model, PropMeshes::Box(), m_.box);
         GameObject* shadow = box.shadow;
@@ -300,11 +353,6 @@ private:
         // under the box, facing along the gravity.
         shadow->transform().SetLocalPosition({0.0f, -0.4f, 0.0f});
         shadow->transform().SetLocalRotation(Math::LookRotation(Math::Down, Math::Forward));
-        auto* sprite = shadow->AddComponent<Platform::SpriteRenderer>();
-        sprite->SetSharedMaterial(m_.shadow);
-        sprite->shape = Platform::SpriteShape::Shadow;
-        sprite->color = Palette::SHADOW;
-        sprite->size = Platform::Vector2(1.45f);
     }
 
     void Flip(const BuiltLevel::Flip& flip) {
@@ -425,9 +473,6 @@ LevelMaterials LevelMaterials::In(Platform::MaterialLibrary& library) {
     m.glow = Make(library, "Glow", "Shape");
     m.glow->SetBlend(Platform::BlendMode::Additive);
     m.glow->SetFloat("_Shape", static_cast<float>(static_cast<int>(Platform::SpriteShape::Glow)));
-    m.shadow = Make(library, "Shadow", "Shape");
-    m.shadow->SetBlend(Platform::BlendMode::Transparent);
-    m.shadow->SetRenderQueue(-1);  // under everything else that is see-through
     m.dust = Make(library, "Dust", "Shape");
     m.dust->SetBlend(Platform::BlendMode::Transparent);
     return m;

@@ -30,7 +30,6 @@ struct LevelMaterials {
     std::shared_ptr<Platform::Material> slide;
     std::shared_ptr<Platform::Material> edge;  // drop and twist marks
     std::shared_ptr<Platform::Material> glow;
-    std::shared_ptr<Platform::Material> shadow;
     std::shared_ptr<Platform::Material> dust;
 
     // The shared materials of that name, made (or refreshed) in the library.

@@ -50,7 +50,6 @@ inline constexpr Color VOID_MARK{0.90f, 0.18f, 0.20f, 1.0f};     // a drop into 
 inline constexpr Color TWIST_MARK{0.45f, 0.72f, 0.98f, 1.0f};
 inline constexpr Color TURN_MARK{0.98f, 0.70f, 0.10f, 1.0f};  // a deep yellow: the pale stone is nearly cream
 
-inline constexpr Color SHADOW{0.02f, 0.02f, 0.06f, 0.42f};
 inline constexpr Color DUST{0.95f, 0.92f, 0.88f, 0.7f};
 
 }  // namespace Plenara::Palette

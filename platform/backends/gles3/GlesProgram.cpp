@@ -4,6 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <string>
+
 namespace Platform::Gles {
 
 namespace {
@@ -81,9 +83,17 @@ void Program::ReadUniforms() {
         GLint size = 0;
         GLenum type = 0;
         gl_.GetActiveUniform(program_, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
-        UniformSlot slot{gl_.GetUniformLocation(program_, name), type};
-        uniforms_[name] = slot;
-        if (name[0] == '_') materialUniforms_.emplace_back(name, slot);
+        const std::string whole(name);
+        // An array comes as "name[0]" with its size; each element is a
+        // property of its own, "name[1]", "name[2]"...
+        const bool isArray = size > 1 && whole.size() > 3 && whole.compare(whole.size() - 3, 3, "[0]") == 0;
+        const std::string base = isArray ? whole.substr(0, whole.size() - 3) : whole;
+        for (GLint element = 0; element < (isArray ? size : 1); ++element) {
+            const std::string each = isArray ? base + "[" + std::to_string(element) + "]" : whole;
+            UniformSlot slot{gl_.GetUniformLocation(program_, each.c_str()), type};
+            uniforms_[each] = slot;
+            if (each[0] == '_') materialUniforms_.emplace_back(each, slot);
+        }
     }
 }
 

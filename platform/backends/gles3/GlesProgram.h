@@ -43,7 +43,8 @@ public:
     // Writes every material property the program declares (uniforms whose
     // names start with '_'); properties the material lacks get defaults
     // ("_Color" white, the rest zero). "<texture>_Offset" uniforms take the
-    // texture's offset.
+    // texture's offset. Each element of an array uniform is a property
+    // named with its index, "_Name[3]".
     void ApplyMaterial(const Material& material) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/backends/gles3/GlesShaders.h"
 
+#include "platform/render/BlockCues.h"
 #include "platform/render/Material.h"
 
 #include <iterator>
@@ -70,11 +71,15 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 out vec3 v_color;
 out vec3 v_fromCamera;
+out vec3 v_world;
+out vec3 v_normal;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     gl_Position = u_viewProjection * world;
     v_fromCamera = world.xyz - u_cameraPosition;
+    v_world = world.xyz;
     vec3 n = normalize(mat3(u_model) * a_normal);
+    v_normal = n;
     vec3 up = _UpVector.xyz;
     vec3 front = _FrontVector.xyz;
     vec3 side = _SideVector.xyz;
@@ -94,20 +99,111 @@ void main() {
 }
 )";
 
+// Three depth cues on top of the tone. A step of brightness per block layer
+// of the level, so higher reads as higher and not as further back (a top
+// face counts by its own height, so a half step's top sits half a step
+// below the block beside it). Soft contact shadows of the creature, the
+// boxes and the diamond on the faces just below them along each one's
+// gravity. And blocks that hide the creature or the diamond from the
+// camera: a screen-door dither of the blocks in the faded cells, clear
+// wholly around the line of sight to what they hide, so that never is.
+#define PLENARA_BLOCK_CUES(SHADOWS, FADES)                                                       \
+    "const int MAX_SHADOWS = " PLENARA_NUMBER_TEXT(SHADOWS) ";\n"                                \
+    "const int MAX_FADES = " PLENARA_NUMBER_TEXT(FADES) ";\n"                                    \
+    "uniform vec4 _LayerBands;\n"                                                                \
+    "uniform float _ShadowCount;\n"                                                              \
+    "uniform vec4 _ShadowCasters[MAX_SHADOWS];\n"                                                \
+    "uniform vec4 _ShadowDowns[MAX_SHADOWS];\n"                                                  \
+    "uniform float _FadeCount;\n"                                                                \
+    "uniform vec4 _FadeCells[MAX_FADES];\n"                                                      \
+    "uniform vec4 _SeeThroughA;\n"                                                               \
+    "uniform vec4 _SeeThroughB;\n"
+
+#define PLENARA_TEXT(x) #x
+#define PLENARA_NUMBER_TEXT(x) PLENARA_TEXT(x)
+
+static_assert(PLENARA_BLOCK_SHADOWS == BlockCues::MAX_SHADOWS && PLENARA_BLOCK_FADES == BlockCues::MAX_FADES,
+              "the block shader's arrays and the properties written for it");
+
 constexpr std::string_view BLOCK_FRAGMENT =
     "#version 300 es\n"
-    "precision highp float;\n" PLENARA_SKY_GRADIENT R"(
+    "precision highp float;\n" PLENARA_SKY_GRADIENT PLENARA_BLOCK_CUES(
+        PLENARA_BLOCK_SHADOWS, PLENARA_BLOCK_FADES) R"(
 uniform float _DistanceFallofStart;
 uniform float _DistanceFallofEnd;
+uniform vec3 u_cameraPosition;
 in vec3 v_color;
 in vec3 v_fromCamera;
+in vec3 v_world;
+in vec3 v_normal;
 out vec4 fragColor;
+
+// x: the layer brightness is measured from, y: the step per layer, z and w its limits.
+float layerTone(vec3 n) {
+    if (_LayerBands.y == 0.0) return 1.0;
+    float layer = n.y > 0.9 ? v_world.y - 0.5 : floor(v_world.y - 0.25 * n.y + 0.5);
+    return clamp(1.0 + _LayerBands.y * (layer - _LayerBands.x), _LayerBands.z, _LayerBands.w);
+}
+
+// Caster: xyz where it meets its floor, w the shadow's radius; down: xyz its
+// gravity, w how far below that point a face still takes the shadow.
+float contactShadow(vec3 n) {
+    float light = 1.0;
+    for (int i = 0; i < MAX_SHADOWS; ++i) {
+        if (float(i) >= _ShadowCount) break;
+        vec3 down = _ShadowDowns[i].xyz;
+        if (dot(n, down) > -0.7) continue;
+        vec3 d = v_world - _ShadowCasters[i].xyz;
+        float below = dot(d, down);
+        float reach = _ShadowDowns[i].w;
+        if (below < -0.05 || below > reach) continue;
+        float aside = length(d - below * down);
+        float radius = _ShadowCasters[i].w;
+        float strength = (1.0 - smoothstep(radius * 0.35, radius, aside)) * (1.0 - max(below, 0.0) / reach);
+        light *= 1.0 - 0.5 * strength;
+    }
+    return light;
+}
+
+// How far the line of sight through this pixel passes from a point kept in sight.
+float offSight(vec4 target) {
+    vec3 toTarget = target.xyz - u_cameraPosition;
+    vec3 sight = normalize(v_fromCamera);
+    return length(toTarget - sight * dot(toTarget, sight));
+}
+
+float bayer4(vec2 p) {
+    ivec2 i = ivec2(mod(p, 4.0));
+    int index = i.x + 4 * i.y;
+    const float pattern[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                        3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    return (pattern[index] + 0.5) / 16.0;
+}
+
+// The fade of the cell this pixel's block stands in (0 when it is not faded).
+float cellFade(vec3 n) {
+    vec3 cell = floor(v_world - 0.25 * n + 0.5);
+    for (int i = 0; i < MAX_FADES; ++i) {
+        if (float(i) >= _FadeCount) break;
+        if (all(lessThan(abs(_FadeCells[i].xyz - cell), vec3(0.25)))) return _FadeCells[i].w;
+    }
+    return 0.0;
+}
+
 void main() {
-    vec3 color = v_color;
+    vec3 n = normalize(v_normal);
+    float fade = _FadeCount > 0.0 ? cellFade(n) : 0.0;
+    if (fade > 0.0) {
+        bool clearA = _SeeThroughA.w > 0.0 && offSight(_SeeThroughA) < _SeeThroughA.w * fade;
+        bool clearB = _SeeThroughB.w > 0.0 && offSight(_SeeThroughB) < _SeeThroughB.w * fade;
+        if (clearA || clearB || bayer4(gl_FragCoord.xy) < 0.7 * fade) discard;
+    }
+    vec3 color = v_color * layerTone(n);
+    if (_ShadowCount > 0.0) color *= contactShadow(n);
     float squared = dot(v_fromCamera, v_fromCamera);
     if (_DistanceFallofEnd > _DistanceFallofStart && squared > _DistanceFallofStart * _DistanceFallofStart) {
-        float fade = smoothstep(_DistanceFallofStart, _DistanceFallofEnd, sqrt(squared));
-        color = mix(color, skyAt(gl_FragCoord.y / u_viewport.y), fade);
+        float distant = smoothstep(_DistanceFallofStart, _DistanceFallofEnd, sqrt(squared));
+        color = mix(color, skyAt(gl_FragCoord.y / u_viewport.y), distant);
     }
     fragColor = vec4(color, 1.0);
 }
@@ -157,8 +253,6 @@ void main() {
 // worked out at its edges: between them the eased gradient is so nearly
 // straight that interpolated colour stays within a step of 8-bit colour,
 // and each sky pixel costs a single read, close to what a clear costs.
-#define PLENARA_TEXT(x) #x
-#define PLENARA_NUMBER_TEXT(x) PLENARA_TEXT(x)
 constexpr std::string_view SKY_VERTEX = "#version 300 es\n" PLENARA_SKY_GRADIENT
                                         "const float SKY_ROWS = " PLENARA_NUMBER_TEXT(PLENARA_SKY_ROWS) ".0;\n" R"(
 out vec3 v_color;

@@ -37,6 +37,11 @@ enum Attribute : unsigned { POSITION = 0, NORMAL = 1, COLOR = 2, UV = 3, SHAPE =
 #define PLENARA_SKY_ROWS 32
 constexpr int SKY_VERTICES = 2 * (PLENARA_SKY_ROWS + 1);
 
+// How many contact shadows and faded cells the block shader takes at most:
+// the "_ShadowCasters[i]" / "_ShadowDowns[i]" and "_FadeCells[i]" properties.
+#define PLENARA_BLOCK_SHADOWS 8
+#define PLENARA_BLOCK_FADES 16
+
 // The shape kinds the shape shader reads are those of Platform::ShapeKind.
 
 }  // namespace Platform::Gles
