@@ -1,5 +1,6 @@
 #include "game/art/BlockMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -37,6 +38,23 @@ void Facing(MeshBuilder& b, const Vector3& normal, std::array<Vector3, 4> q, boo
     b.AddTriangleIndices(i, i + 1, i + 2);
     b.AddTriangleIndices(i, i + 2, i + 3);
 }
+
+// The bevels of convex edges are drawn a little lighter than the faces, a
+// thin lit outline: where two blocks share a face there is no bevel and so
+// no line between them, and blocks that only meet at an edge keep theirs.
+class EdgeLight {
+public:
+    explicit EdgeLight(MeshBuilder& b) : b_(b), was_(b.color()) {
+        b.SetColor({was_.r * BlockMesh::EDGE_LIGHT, was_.g * BlockMesh::EDGE_LIGHT, was_.b * BlockMesh::EDGE_LIGHT, was_.a});
+    }
+    ~EdgeLight() { b_.SetColor(was_); }
+    EdgeLight(const EdgeLight&) = delete;
+    EdgeLight& operator=(const EdgeLight&) = delete;
+
+private:
+    MeshBuilder& b_;
+    Platform::Color was_;
+};
 
 // The box between -half and +half, its faces cut back by `bevel` on the open sides.
 class BevelledBox {
@@ -95,6 +113,7 @@ private:
         const Vector3 onD = V(d) * H(d) + V(n) * (H(n) - bevel_);
         const float e0 = -Reach(-e), e1 = Reach(e);
         const Vector3 normal = glm::normalize(V(n) + V(d));
+        const EdgeLight lit(b_);
         if (alone_)
             Facing(b_, normal, {P(onN + V(e) * e0), P(onN + V(e) * e1), P(onD + V(e) * e1), P(onD + V(e) * e0)});
         Cap(n, d, e, onN, onD);
@@ -114,6 +133,7 @@ private:
         auto at = [&](const Axis& full, const Axis& a, const Axis& c) {
             return V(full) * H(full) + V(a) * (H(a) - bevel_) + V(c) * (H(c) - bevel_);
         };
+        const EdgeLight lit(b_);
         Facing(b_, glm::normalize(V(n) + V(d) + V(e)), {P(at(n, d, e)), P(at(d, n, e)), P(at(e, n, d)), Vector3(0.0f)},
                true);
     }
@@ -157,6 +177,7 @@ public:
     struct Rectangle {
         Vector3 normal;
         std::array<Vector3, 4> corners;  // in order around it
+        bool isBevel = false;
     };
 
     // The faces of these cells (all of one layer, each open towards the normal).
@@ -169,7 +190,8 @@ public:
         origin_ = low;
         columns_ = 3 * (high.x - low.x + 1);
         rows_ = 3 * (high.y - low.y + 1);
-        filled_.assign(static_cast<std::size_t>(columns_ * rows_), false);
+        filled_.assign(static_cast<std::size_t>(columns_ * rows_), EMPTY);
+        nextLabel_ = PLAIN + 1;
         for (const Axis& c : cells) Fill(c);
         const Axis& sample = cells.front();
         const float layer = static_cast<float>(Dot(sample, n_)) + 0.5f;
@@ -201,14 +223,26 @@ private:
     }
     std::size_t At(int column, int row) const { return static_cast<std::size_t>(row * columns_ + column); }
 
+    // A face beside a wall or in a corner is darkened towards it, vertex by
+    // vertex, so it is drawn as a piece of its own; the others merge freely.
+    bool Shaded(const Axis& c) const {
+        for (int a = -1; a <= 1; ++a) {
+            for (int b = -1; b <= 1; ++b) {
+                if (Solid(c + n_ + u_ * a + v_ * b)) return true;
+            }
+        }
+        return false;
+    }
+
     void Fill(const Axis& c) {
         const glm::ivec2 p = (In2D(c) - origin_) * 3;
+        const int label = Shaded(c) ? nextLabel_++ : PLAIN;
         const bool reach[2][2] = {{Solid(c - u_), Solid(c + u_)}, {Solid(c - v_), Solid(c + v_)}};
         for (int j = 0; j < 3; ++j) {
             if ((j == 0 && !reach[1][0]) || (j == 2 && !reach[1][1])) continue;
             for (int i = 0; i < 3; ++i) {
                 if ((i == 0 && !reach[0][0]) || (i == 2 && !reach[0][1])) continue;
-                filled_[At(p.x + i, p.y + j)] = true;
+                filled_[At(p.x + i, p.y + j)] = label;
             }
         }
     }
@@ -217,25 +251,29 @@ private:
     void Rectangles(Emit emit) {
         for (int r = 0; r < rows_; ++r) {
             for (int c = 0; c < columns_; ++c) {
-                if (!filled_[At(c, r)]) continue;
+                const int label = filled_[At(c, r)];
+                if (label == EMPTY) continue;
                 int c1 = c;
-                while (c1 + 1 < columns_ && filled_[At(c1 + 1, r)]) ++c1;
+                while (c1 + 1 < columns_ && filled_[At(c1 + 1, r)] == label) ++c1;
                 int r1 = r;
-                while (r1 + 1 < rows_ && RowFilled(r1 + 1, c, c1)) ++r1;
+                while (r1 + 1 < rows_ && RowFilled(r1 + 1, c, c1, label)) ++r1;
                 for (int y = r; y <= r1; ++y) {
-                    for (int x = c; x <= c1; ++x) filled_[At(x, y)] = false;
+                    for (int x = c; x <= c1; ++x) filled_[At(x, y)] = EMPTY;
                 }
                 emit(c, r, c1 + 1, r1 + 1);
             }
         }
     }
 
-    bool RowFilled(int row, int c0, int c1) const {
+    bool RowFilled(int row, int c0, int c1, int label) const {
         for (int x = c0; x <= c1; ++x) {
-            if (!filled_[At(x, row)]) return false;
+            if (filled_[At(x, row)] != label) return false;
         }
         return true;
     }
+
+    static constexpr int EMPTY = 0;
+    static constexpr int PLAIN = 1;
 
     const CellSet& solid_;
     Axis n_;
@@ -245,7 +283,8 @@ private:
     glm::ivec2 origin_{0};
     int columns_ = 0;
     int rows_ = 0;
-    std::vector<bool> filled_;
+    std::vector<int> filled_;  // per piece of the grid: EMPTY, PLAIN or a shaded face's own label
+    int nextLabel_ = PLAIN + 1;
 };
 
 // Every corner of the structure's geometry by the axis-aligned line it lies
@@ -321,9 +360,47 @@ void BevelRuns(const CellSet& solid, const std::vector<Axis>& cells, float bevel
                 const float e1 = 0.5f - (solid.count(last + e) ? 0.0f : bevel);
                 const Vector3 a = V(first) + V(e) * e0;
                 const Vector3 z = V(last) + V(e) * e1;
-                out.push_back({normal, {a + onN, z + onN, z + onD, a + onD}});
+                out.push_back({normal, {a + onN, z + onN, z + onD, a + onD}, true});
             }
         }
+    }
+}
+
+// How much a point of an open face with this grid-axis normal is shut in by
+// the blocks standing on its side of the plane: each one counts by how near
+// the point is to its foot, so a corner's point counts two walls and the
+// block between them, a point one block away from a wall counts nothing.
+float Occlusion(const CellSet& solid, const Vector3& p, const Axis& n) {
+    Axis u(0), v(0);
+    for (int i = 0, k = 0; i < 3; ++i) {
+        if (n[i] == 0) (k++ == 0 ? u : v)[i] = 1;
+    }
+    const float pu = Along(p, u), pv = Along(p, v);
+    const int layer = static_cast<int>(std::lround(Along(p, n) + 0.5f));
+    float occlusion = 0.0f;
+    for (int cu = static_cast<int>(std::lround(pu)) - 1; cu <= static_cast<int>(std::lround(pu)) + 1; ++cu) {
+        for (int cv = static_cast<int>(std::lround(pv)) - 1; cv <= static_cast<int>(std::lround(pv)) + 1; ++cv) {
+            if (!solid.count(u * cu + v * cv + n * layer)) continue;
+            const float du = std::max(std::fabs(pu - static_cast<float>(cu)) - 0.5f, 0.0f);
+            const float dv = std::max(std::fabs(pv - static_cast<float>(cv)) - 0.5f, 0.0f);
+            occlusion += std::max(0.0f, 1.0f - std::sqrt(du * du + dv * dv) / BlockMesh::CORNER_REACH);
+        }
+    }
+    return occlusion;
+}
+
+// Darkens the open faces' vertices in concave corners and beside walls.
+void ShadeCorners(Platform::Mesh& mesh, const CellSet& solid) {
+    mesh.colors.resize(mesh.positions.size(), Platform::Color(1.0f));
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vector3& normal = mesh.normals[i];
+        Axis n(0);
+        for (int k = 0; k < 3; ++k) n[k] = static_cast<int>(std::lround(normal[k]));
+        if (std::abs(n.x) + std::abs(n.y) + std::abs(n.z) != 1 || glm::dot(normal, V(n)) < 0.99f) continue;
+        const float occlusion = std::min(Occlusion(solid, mesh.positions[i], n), BlockMesh::CORNER_MOST);
+        const float light = 1.0f - BlockMesh::CORNER_DARKENING * occlusion;
+        Platform::Color& c = mesh.colors[i];
+        c = {c.r * light, c.g * light, c.b * light, c.a};
     }
 }
 
@@ -414,9 +491,18 @@ std::shared_ptr<Platform::Mesh> BlockMesh::Structure(const std::vector<glm::ivec
     }
     points.Seal();
     MeshBuilder builder;
-    for (const PlaneFaces::Rectangle& r : faces) AddWatertight(builder, r, points);
+    for (const PlaneFaces::Rectangle& r : faces) {
+        if (r.isBevel) {
+            const EdgeLight lit(builder);
+            AddWatertight(builder, r, points);
+        } else {
+            AddWatertight(builder, r, points);
+        }
+    }
     builder.Append(*edges);
-    return builder.Build();
+    std::shared_ptr<Platform::Mesh> mesh = builder.Build();
+    ShadeCorners(*mesh, solid);
+    return mesh;
 }
 
 std::shared_ptr<Platform::Mesh> BlockMesh::Shared(const Neighbourhood& around) {

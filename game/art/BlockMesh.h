@@ -29,6 +29,14 @@ private:
 class BlockMesh {
 public:
     static constexpr float BEVEL = 0.07f;
+    // The bevels' vertex shade: a thin lit outline along convex edges.
+    static constexpr float EDGE_LIGHT = 1.22f;
+    // In a structure, an open face darkens towards the blocks standing on it:
+    // by CORNER_DARKENING per block at its foot, counting at most
+    // CORNER_MOST of them (a corner), each counting less out to CORNER_REACH.
+    static constexpr float CORNER_DARKENING = 0.13f;
+    static constexpr float CORNER_MOST = 3.0f;
+    static constexpr float CORNER_REACH = 0.9f;
 
     // A unit block at the origin among these neighbours.
     static void AddBlock(Platform::MeshBuilder& builder, const Neighbourhood& around, float bevel = BEVEL);
@@ -37,7 +45,8 @@ public:
                             const Platform::Vector3& size, float bevel);
     // The blocks at these cells as one mesh: the open faces that share a plane
     // merged into as few rectangles as their outline allows, the bevels as
-    // AddBlock makes them. It looks as the blocks drawn one by one do.
+    // AddBlock makes them. It looks as the blocks drawn one by one do, but
+    // for the darkening of faces in concave corners and beside walls.
     static std::shared_ptr<Platform::Mesh> Structure(const std::vector<glm::ivec3>& cells, float bevel = BEVEL);
     // The same block mesh for the same neighbourhood, made once.
     static std::shared_ptr<Platform::Mesh> Shared(const Neighbourhood& around);

@@ -24,9 +24,10 @@ namespace Plenara {
 
 class SeeThroughBlocks : public ExtendedComponent {
 public:
-    // A cell counts as hiding when the line of sight passes this close to its
-    // block: what rounding may leave of a line grazing its edge.
-    static constexpr float MARGIN = 0.05f;
+    // A cell counts as hiding when the line of sight passes this far inside
+    // its cube: a line that only grazes an edge passes where the bevel has
+    // cut the block away.
+    static constexpr float MARGIN = -0.03f;
     static constexpr float EASE_SECONDS = 0.2f;
     // About the middle of the creature and of the diamond, the radius kept clear.
     static constexpr float CREATURE_CLEAR = 0.42f;
@@ -37,7 +38,7 @@ public:
     std::vector<Platform::Transform*> boxes;       // their cells are added where they stand
     Platform::Transform* diamond = nullptr;
 
-    // The cells whose blocks (grown by `margin`) the segment from `eye` to
+    // The cells whose cubes (grown by `margin`) the segment from `eye` to
     // `target` passes through, nearest the eye first.
     static std::vector<glm::ivec3> Hiding(const std::vector<glm::ivec3>& cells, const Platform::Vector3& eye,
                                           const Platform::Vector3& target, float margin = MARGIN);
