@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -176,7 +177,11 @@ private:
     void DepthCues(const BuiltLevel& level) {
         const std::vector<std::shared_ptr<Material>> drawn = {m_.block, m_.slide, m_.edge, m_.box};
         std::vector<glm::ivec3> cells;
-        for (const BuiltLevel::Piece& p : level.pieces) cells.push_back(CellOf(p.object->transform().position()));
+        std::vector<SeeThroughBlocks::Occluder> blocks;
+        for (const BuiltLevel::Piece& p : level.pieces) {
+            cells.push_back(CellOf(p.object->transform().position()));
+            blocks.push_back(DrawnExtent(*p.object, cells.back()));
+        }
         const Platform::Vector4 bands = LayerBands(cells);
         for (const auto& material : drawn) material->SetVector("_LayerBands", bands);
 
@@ -190,9 +195,27 @@ private:
 
         auto* seeThrough = level.root->AddComponent<SeeThroughBlocks>();
         seeThrough->materials = drawn;
-        seeThrough->cells = std::move(cells);
+        seeThrough->blocks = std::move(blocks);
         for (const BuiltLevel::Box& box : level.boxes) seeThrough->boxes.push_back(&box.object->transform());
         if (level.goal.diamond) seeThrough->diamond = &level.goal.diamond->transform();
+    }
+
+    // A block of the structure fills its cell; a half step or stairs block
+    // what its own mesh draws.
+    static SeeThroughBlocks::Occluder DrawnExtent(const GameObject& piece, const glm::ivec3& cell) {
+        const auto* renderer = piece.GetComponent<Platform::MeshRenderer>();
+        if (!renderer || !renderer->mesh()) return {Vector3(cell), Vector3(0.5f)};
+        const Platform::Bounds local = renderer->mesh()->bounds();
+        const Platform::Matrix4x4 toWorld = piece.transform().localToWorldMatrix();
+        Vector3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p((corner & 1) ? local.max.x : local.min.x, (corner & 2) ? local.max.y : local.min.y,
+                            (corner & 4) ? local.max.z : local.min.z);
+            const Vector3 world(toWorld * Platform::Vector4(p, 1.0f));
+            low = glm::min(low, world);
+            high = glm::max(high, world);
+        }
+        return {(low + high) * 0.5f, (high - low) * 0.5f};
     }
 
     // Each layer up a step brighter, the top but one at the blocks' own tone;

@@ -20,22 +20,19 @@ namespace {
 using Platform::Vector3;
 using Platform::Vector4;
 
-Vector3 Centre(const glm::ivec3& c) {
-    return {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)};
-}
-
-glm::ivec3 CellAt(const Vector3& p) {
-    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), static_cast<int>(std::lround(p.z))};
+glm::ivec3 KeyOf(const Vector3& p) {
+    const Vector3 q = p * 4.0f;
+    return {static_cast<int>(std::lround(q.x)), static_cast<int>(std::lround(q.y)), static_cast<int>(std::lround(q.z))};
 }
 
 // Where the segment from `from` along `along` (0 … 1) first enters the box
 // about `centre` of half size `half`, or a negative number when it misses.
-float Enters(const Vector3& from, const Vector3& along, const Vector3& centre, float half) {
+float Enters(const Vector3& from, const Vector3& along, const Vector3& centre, const Vector3& half) {
     float near = 0.0f;
     float far = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
-        const float low = centre[axis] - half - from[axis];
-        const float high = centre[axis] + half - from[axis];
+        const float low = centre[axis] - half[axis] - from[axis];
+        const float high = centre[axis] + half[axis] - from[axis];
         if (std::fabs(along[axis]) < 1e-6f) {
             if (low > 0.0f || high < 0.0f) return -1.0f;
             continue;
@@ -54,17 +51,18 @@ float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
 }  // namespace
 
-std::vector<glm::ivec3> SeeThroughBlocks::Hiding(const std::vector<glm::ivec3>& cells, const Vector3& eye,
-                                                 const Vector3& target, float margin) {
-    std::vector<std::pair<float, glm::ivec3>> hit;
+std::vector<SeeThroughBlocks::Occluder> SeeThroughBlocks::Hiding(const std::vector<Occluder>& occluders,
+                                                                 const Vector3& eye, const Vector3& target,
+                                                                 float margin) {
+    std::vector<std::pair<float, Occluder>> hit;
     const Vector3 along = target - eye;
-    for (const glm::ivec3& cell : cells) {
-        const float t = Enters(eye, along, Centre(cell), 0.5f + margin);
-        if (t >= 0.0f) hit.emplace_back(t, cell);
+    for (const Occluder& o : occluders) {
+        const float t = Enters(eye, along, o.centre, o.half + Vector3(margin));
+        if (t >= 0.0f) hit.emplace_back(t, o);
     }
-    std::sort(hit.begin(), hit.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<glm::ivec3> out;
-    for (const auto& [t, cell] : hit) out.push_back(cell);
+    std::stable_sort(hit.begin(), hit.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Occluder> out;
+    for (const auto& [t, o] : hit) out.push_back(o);
     return out;
 }
 
@@ -72,46 +70,52 @@ void SeeThroughBlocks::LateUpdate() {
     const Game* game = Game::Instance(engine());
     const Platform::Camera* camera = Platform::Camera::Main(engine());
     if (!game || !game->character() || !camera) return;
-    std::vector<glm::ivec3> solid = cells;
+    std::vector<Occluder> solid = blocks;
     for (const Platform::Transform* box : boxes) {
-        if (box && box->gameObject().activeInHierarchy()) solid.push_back(CellAt(box->position()));
+        if (box && box->gameObject().activeInHierarchy()) solid.push_back({box->position(), Vector3(BOX_HALF)});
     }
     const Vector3 eye = camera->transform().position();
     const Platform::Transform& creature = game->character()->transform();
     const Vector3 middle = creature.position() + creature.up() * Dimensions::CREATURE_COLLIDER_CENTER.y;
-    std::vector<glm::ivec3> hiding = Hiding(solid, eye, middle);
+    std::vector<Occluder> hiding = Hiding(solid, eye, middle);
     Vector4 goal(0.0f);
     if (diamond && diamond->gameObject().activeInHierarchy()) {
         goal = Vector4(diamond->position(), DIAMOND_CLEAR);
-        for (const glm::ivec3& cell : Hiding(solid, eye, diamond->position())) hiding.push_back(cell);
+        for (const Occluder& o : Hiding(solid, eye, diamond->position())) hiding.push_back(o);
     }
     Ease(hiding, engine().time().deltaTime());
     Write(Vector4(middle, CREATURE_CLEAR), goal);
 }
 
-void SeeThroughBlocks::Ease(const std::vector<glm::ivec3>& hiding, float deltaTime) {
-    const std::set<glm::ivec3, CellLess> hides(hiding.begin(), hiding.end());
+void SeeThroughBlocks::Ease(const std::vector<Occluder>& hiding, float deltaTime) {
+    std::set<glm::ivec3, CellLess> hides;
+    for (const Occluder& o : hiding) {
+        hides.insert(KeyOf(o.centre));
+        fades_.emplace(KeyOf(o.centre), std::make_pair(o, 0.0f));
+    }
     const float step = deltaTime / EASE_SECONDS;
-    for (const glm::ivec3& cell : hides) fades_.emplace(cell, 0.0f);
     for (auto it = fades_.begin(); it != fades_.end();) {
-        it->second = std::clamp(it->second + (hides.count(it->first) ? step : -step), 0.0f, 1.0f);
-        it = it->second > 0.0f || hides.count(it->first) ? std::next(it) : fades_.erase(it);
+        const bool hidesNow = hides.count(it->first) > 0;
+        float& fade = it->second.second;
+        fade = std::clamp(fade + (hidesNow ? step : -step), 0.0f, 1.0f);
+        it = fade > 0.0f || hidesNow ? std::next(it) : fades_.erase(it);
     }
 }
 
 void SeeThroughBlocks::Write(const Vector4& creature, const Vector4& goal) const {
-    // The most faded first, so a crowd of cells beyond the shader's count
-    // drops the ones only starting to fade.
-    std::vector<std::pair<float, glm::ivec3>> order;
-    for (const auto& [cell, fade] : fades_) order.emplace_back(fade, cell);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // The most faded first, so a crowd beyond the shader's count drops the
+    // ones only starting to fade.
+    std::vector<std::pair<Occluder, float>> order;
+    for (const auto& [key, faded] : fades_) order.push_back(faded);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     const int count = std::min(static_cast<int>(order.size()), Platform::BlockCues::MAX_FADES);
     for (const auto& material : materials) {
         if (!material) continue;
         material->SetFloat("_FadeCount", static_cast<float>(count));
         for (int i = 0; i < count; ++i) {
-            const auto& [fade, cell] = order[static_cast<std::size_t>(i)];
-            material->SetVector(Platform::BlockCues::Element("_FadeCells", i), Vector4(Centre(cell), Smooth(fade)));
+            const auto& [o, fade] = order[static_cast<std::size_t>(i)];
+            material->SetVector(Platform::BlockCues::Element("_FadeCells", i), Vector4(o.centre, Smooth(fade)));
+            material->SetVector(Platform::BlockCues::Element("_FadeHalves", i), Vector4(o.half, 0.0f));
         }
         material->SetVector("_SeeThroughA", creature);
         material->SetVector("_SeeThroughB", goal);

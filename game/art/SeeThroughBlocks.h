@@ -1,8 +1,8 @@
 #pragma once
 // Blocks between the camera and the creature (or the diamond) are seen
 // through: each frame the line of sight from the camera to each of them is
-// tested against the level's cells (blocks, stairs and half steps, and the
-// boxes where they stand), and the cells it passes through ease into a
+// tested against the level's blocks, stairs and half steps, and the boxes
+// where they stand, and those it passes through ease into a
 // screen-door dither of the block shader and back out once they hide
 // nothing. The shader leaves the faded blocks wholly clear about the line
 // of sight, so what they hid is never covered at its middle.
@@ -34,26 +34,36 @@ public:
     static constexpr float DIAMOND_CLEAR = 0.4f;
 
     std::vector<std::shared_ptr<Platform::Material>> materials;
-    std::vector<glm::ivec3> cells;                 // the level's blocks
-    std::vector<Platform::Transform*> boxes;       // their cells are added where they stand
+    // A box that hides what lies behind it: a block's cube, a half step's or
+    // stairs block's drawn extent, a box.
+    struct Occluder {
+        Platform::Vector3 centre{0.0f};
+        Platform::Vector3 half{0.5f};
+    };
+
+    std::vector<Occluder> blocks;             // the level's, which stay put
+    std::vector<Platform::Transform*> boxes;  // added where they stand
     Platform::Transform* diamond = nullptr;
 
-    // The cells whose cubes (grown by `margin`) the segment from `eye` to
-    // `target` passes through, nearest the eye first.
-    static std::vector<glm::ivec3> Hiding(const std::vector<glm::ivec3>& cells, const Platform::Vector3& eye,
-                                          const Platform::Vector3& target, float margin = MARGIN);
+    static constexpr float BOX_HALF = 0.45f;
 
-    // How far each cell is faded now, 0 … 1.
-    const std::map<glm::ivec3, float, CellLess>& fades() const { return fades_; }
+    // The occluders (grown by `margin`) that the segment from `eye` to
+    // `target` passes through, nearest the eye first.
+    static std::vector<Occluder> Hiding(const std::vector<Occluder>& occluders, const Platform::Vector3& eye,
+                                        const Platform::Vector3& target, float margin = MARGIN);
+
+    // How far each occluder, by where it stands, is faded now, 0 … 1.
+    const std::map<glm::ivec3, std::pair<Occluder, float>, CellLess>& fades() const { return fades_; }
 
 protected:
     void LateUpdate() override;
 
 private:
-    void Ease(const std::vector<glm::ivec3>& hiding, float deltaTime);
+    void Ease(const std::vector<Occluder>& hiding, float deltaTime);
     void Write(const Platform::Vector4& creature, const Platform::Vector4& goal) const;
 
-    std::map<glm::ivec3, float, CellLess> fades_;
+    // Keyed by the centre in quarter blocks.
+    std::map<glm::ivec3, std::pair<Occluder, float>, CellLess> fades_;
 };
 
 }  // namespace Plenara

@@ -7,7 +7,8 @@
 //   "_ShadowCasters[i]" xyz where caster i meets its floor, w its shadow's radius
 //   "_ShadowDowns[i]"   xyz its gravity, w how far below that point a face still darkens
 //   "_FadeCount"        how many faded cells follow
-//   "_FadeCells[i]"     xyz a cell whose block is seen through, w how far (0 … 1)
+//   "_FadeCells[i]"     xyz the middle of a block seen through, w how far (0 … 1)
+//   "_FadeHalves[i]"    xyz its half size
 //   "_SeeThroughA", "_SeeThroughB"  xyz a point kept in sight through faded
 //                       blocks, w the radius about it they leave wholly clear
 

@@ -116,6 +116,7 @@ void main() {
     "uniform vec4 _ShadowDowns[MAX_SHADOWS];\n"                                                  \
     "uniform float _FadeCount;\n"                                                                \
     "uniform vec4 _FadeCells[MAX_FADES];\n"                                                      \
+    "uniform vec4 _FadeHalves[MAX_FADES];\n"                                                     \
     "uniform vec4 _SeeThroughA;\n"                                                               \
     "uniform vec4 _SeeThroughB;\n"
 
@@ -180,12 +181,13 @@ float bayer4(vec2 p) {
     return (pattern[index] + 0.5) / 16.0;
 }
 
-// The fade of the cell this pixel's block stands in (0 when it is not faded).
+// The fade of the faded box this pixel's block is, judged a little inside
+// its surface (0 when it is not faded).
 float cellFade(vec3 n) {
-    vec3 cell = floor(v_world - 0.25 * n + 0.5);
+    vec3 inside = v_world - 0.1 * n;
     for (int i = 0; i < MAX_FADES; ++i) {
         if (float(i) >= _FadeCount) break;
-        if (all(lessThan(abs(_FadeCells[i].xyz - cell), vec3(0.25)))) return _FadeCells[i].w;
+        if (all(lessThan(abs(inside - _FadeCells[i].xyz), _FadeHalves[i].xyz))) return _FadeCells[i].w;
     }
     return 0.0;
 }
