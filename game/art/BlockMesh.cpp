@@ -45,7 +45,8 @@ void Facing(MeshBuilder& b, const Vector3& normal, std::array<Vector3, 4> q, boo
 class EdgeLight {
 public:
     explicit EdgeLight(MeshBuilder& b) : b_(b), was_(b.color()) {
-        b.SetColor({was_.r * BlockMesh::EDGE_LIGHT, was_.g * BlockMesh::EDGE_LIGHT, was_.b * BlockMesh::EDGE_LIGHT, was_.a});
+        b.SetColor(
+            {was_.r * BlockMesh::EDGE_LIGHT, was_.g * BlockMesh::EDGE_LIGHT, was_.b * BlockMesh::EDGE_LIGHT, was_.a});
     }
     ~EdgeLight() { b_.SetColor(was_); }
     EdgeLight(const EdgeLight&) = delete;
@@ -113,9 +114,11 @@ private:
         const Vector3 onD = V(d) * H(d) + V(n) * (H(n) - bevel_);
         const float e0 = -Reach(-e), e1 = Reach(e);
         const Vector3 normal = glm::normalize(V(n) + V(d));
-        const EdgeLight lit(b_);
-        if (alone_)
+        if (alone_) {
+            const EdgeLight lit(b_);
             Facing(b_, normal, {P(onN + V(e) * e0), P(onN + V(e) * e1), P(onD + V(e) * e1), P(onD + V(e) * e0)});
+        }
+        // The caps lie in the faces beside the groove and are shaded as they are.
         Cap(n, d, e, onN, onD);
         Cap(n, d, -e, onN, onD);
     }

@@ -107,7 +107,7 @@ void main() {
 // gravity. And blocks that hide the creature or the diamond from the
 // camera: a screen-door dither of the blocks in the faded cells, clear
 // wholly around the line of sight to what they hide, so that never is.
-#define PLENARA_BLOCK_CUES(SHADOWS, FADES)                                                       \
+#define PLENARA_BLOCK_CUES(SHADOWS, FADES) \
     "const int MAX_SHADOWS = " PLENARA_NUMBER_TEXT(SHADOWS) ";\n"                                \
     "const int MAX_FADES = " PLENARA_NUMBER_TEXT(FADES) ";\n"                                    \
     "uniform vec4 _LayerBands;\n"                                                                \
@@ -128,8 +128,7 @@ static_assert(PLENARA_BLOCK_SHADOWS == BlockCues::MAX_SHADOWS && PLENARA_BLOCK_F
 
 constexpr std::string_view BLOCK_FRAGMENT =
     "#version 300 es\n"
-    "precision highp float;\n" PLENARA_SKY_GRADIENT PLENARA_BLOCK_CUES(
-        PLENARA_BLOCK_SHADOWS, PLENARA_BLOCK_FADES) R"(
+    "precision highp float;\n" PLENARA_SKY_GRADIENT PLENARA_BLOCK_CUES(PLENARA_BLOCK_SHADOWS, PLENARA_BLOCK_FADES) R"(
 uniform float _DistanceFallofStart;
 uniform float _DistanceFallofEnd;
 uniform vec3 u_cameraPosition;

@@ -213,3 +213,70 @@ TEST(BlockStructure, AFlatFloorTopIsOneQuad) {
     EXPECT_EQ(up, 2);
     EXPECT_LT(mesh->triangleCount(), OneByOne(Floor(6, false))->triangleCount() / 4);
 }
+
+namespace {
+
+// The vertex shades of a structure's open faces lying in the plane y = 0.5
+// (the tops of the floor's layer) at a point, and of its bevels.
+std::vector<float> TopShadesAt(const Platform::Mesh& m, float x, float z) {
+    std::vector<float> shades;
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+        const Vector3& p = m.positions[i];
+        if (m.normals[i].y > 0.99f && std::fabs(p.y - 0.5f) < 1e-4f && std::fabs(p.x - x) < 1e-4f &&
+            std::fabs(p.z - z) < 1e-4f)
+            shades.push_back(m.colors[i].r);
+    }
+    return shades;
+}
+
+}  // namespace
+
+TEST(BlockMeshShading, FacesDarkenTowardsTheWallsAndCornersTheyMeetAndBevelsAreLit) {
+    // A floor of three by three with a wall block on its -x, +z corner side.
+    std::vector<glm::ivec3> cells;
+    for (int x = 0; x < 3; ++x) {
+        for (int z = 0; z < 3; ++z) cells.push_back({x, 0, z});
+    }
+    const auto open = BlockMesh::Structure(cells);
+    cells.push_back({0, 1, 2});
+    const auto cornered = BlockMesh::Structure(cells);
+    ASSERT_EQ(open->colors.size(), open->positions.size());
+
+    // With nothing standing on it, the floor's face is at its own tone everywhere.
+    for (std::size_t i = 0; i < open->positions.size(); ++i) {
+        if (open->normals[i].y > 0.99f) {
+            EXPECT_FLOAT_EQ(open->colors[i].r, 1.0f);
+        }
+    }
+    struct Case {
+        float x, z;
+        const char* where;
+        float most;  // the lightest the point may be
+        float least;
+    };
+    // The wall's foot is the square x -0.5 … 0.5, z 1.5 … 2.5.
+    const Case cases[] = {
+        {0.5f, 1.5f, "where the wall's foot has a corner", 1.0f - BlockMesh::CORNER_DARKENING * 0.99f,
+         1.0f - BlockMesh::CORNER_DARKENING * 1.01f},
+        {1.5f, 0.5f, "a block away from the wall", 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const std::vector<float> shades = TopShadesAt(*cornered, c.x, c.z);
+        ASSERT_FALSE(shades.empty()) << c.where;
+        for (float s : shades) {
+            EXPECT_LE(s, c.most) << c.where;
+            EXPECT_GE(s, c.least) << c.where;
+        }
+    }
+    // The bevels of convex edges carry the lit outline, the faces do not.
+    bool litBevel = false;
+    for (std::size_t i = 0; i < open->positions.size(); ++i) {
+        const Vector3& n = open->normals[i];
+        const bool bevel = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z) > 1.01f;
+        if (bevel) {
+            EXPECT_FLOAT_EQ(open->colors[i].r, BlockMesh::EDGE_LIGHT);
+            litBevel = true;
+        }
+    }
+    EXPECT_TRUE(litBevel);
+}

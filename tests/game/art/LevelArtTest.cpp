@@ -2,6 +2,7 @@
 // animated, the block materials fed with the creature's axes.
 
 #include "game/art/BlockShading.h"
+#include "game/art/ContactShadows.h"
 #include "game/art/CreatureRig.h"
 #include "game/art/LevelArt.h"
 #include "game/boxes/Stairs.h"
@@ -83,9 +84,12 @@ TEST_F(LevelArtTest, TheMovingPartsGetTheirOwnRenderersAndEffects) {
         EXPECT_FALSE(r->isStatic()) << c.path;
         EXPECT_EQ(r->sharedMaterial()->name(), c.material) << c.path;
     }
-    auto* shadow = Object("Box 1/shadow").GetComponent<Platform::SpriteRenderer>();
-    ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(shadow->shape, Platform::SpriteShape::Shadow);
+    // The box's shadow is drawn by the faces under it, from its "shadow" child.
+    EXPECT_EQ(Object("Box 1/shadow").GetComponent<Platform::SpriteRenderer>(), nullptr);
+    auto* shadows = Object("Level").GetComponent<ContactShadows>();
+    ASSERT_NE(shadows, nullptr);
+    ASSERT_EQ(shadows->boxShadows.size(), 1u);
+    EXPECT_EQ(shadows->boxShadows.front(), &Object("Box 1/shadow").transform());
     auto* burst = Object("Goal/Particles").GetComponent<Platform::ParticleSystem>();
     ASSERT_NE(burst, nullptr);
     scene.Frames(30);

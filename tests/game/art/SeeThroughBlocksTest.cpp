@@ -1,0 +1,41 @@
+// Which blocks hide a point from the camera: those the line of sight passes
+// through, nearest the camera first; not one it only grazes at an edge, where
+// the bevel has cut the block away, nor one beyond the point.
+
+#include "game/art/SeeThroughBlocks.h"
+
+#include <gtest/gtest.h>
+
+using namespace Plenara;
+using Platform::Vector3;
+using Occluder = SeeThroughBlocks::Occluder;
+
+namespace {
+
+std::vector<Vector3> Centres(const std::vector<Occluder>& hiding) {
+    std::vector<Vector3> out;
+    for (const Occluder& o : hiding) out.push_back(o.centre);
+    return out;
+}
+
+}  // namespace
+
+TEST(SeeThroughBlocks, TheBlocksOnTheLineOfSightHideWhatLiesBehindThem) {
+    const std::vector<Occluder> blocks = {
+        {{3.0f, 0.0f, 0.0f}, Vector3(0.5f)},           // on the line, far from the eye
+        {{1.0f, 0.0f, 0.0f}, Vector3(0.5f)},           // on the line, near
+        {{2.0f, 1.0f, 0.0f}, Vector3(0.5f)},           // above the line, its foot 0.5 off it
+        {{6.0f, 0.0f, 0.0f}, Vector3(0.5f)},           // beyond the point
+        {{2.0f, 0.0f, 0.25f}, {0.25f, 0.25f, 0.25f}},  // a half step the line passes through
+    };
+    const Vector3 eye(-2.0f, 0.0f, 0.2f);
+    const Vector3 point(5.0f, 0.0f, 0.2f);
+    const std::vector<Vector3> hiding = Centres(SeeThroughBlocks::Hiding(blocks, eye, point));
+    const std::vector<Vector3> expected = {{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.25f}, {3.0f, 0.0f, 0.0f}};
+    EXPECT_EQ(hiding, expected);
+
+    // A line along an edge of a block, 0.01 inside it, only grazes it.
+    const std::vector<Occluder> one = {{{0.0f, 0.0f, 0.0f}, Vector3(0.5f)}};
+    EXPECT_TRUE(SeeThroughBlocks::Hiding(one, {-3.0f, 0.49f, 0.49f}, {3.0f, 0.49f, 0.49f}).empty());
+    EXPECT_EQ(SeeThroughBlocks::Hiding(one, {-3.0f, 0.3f, 0.3f}, {3.0f, 0.3f, 0.3f}).size(), 1u);
+}
