@@ -99,7 +99,7 @@ void main() {
 }
 )";
 
-// Three depth cues on top of the tone. A step of brightness per block layer
+// Three depth cues on top of the tone. A step of colour per block layer
 // of the level, so higher reads as higher and not as further back (a top
 // face counts by its own height, so a half step's top sits half a step
 // below the block beside it). Soft contact shadows of the creature, the
@@ -139,10 +139,13 @@ in vec3 v_normal;
 out vec4 fragColor;
 
 // x: the layer brightness is measured from, y: the step per layer, z and w its limits.
-float layerTone(vec3 n) {
-    if (_LayerBands.y == 0.0) return 1.0;
+// Lower layers step down towards the dusk's slate (blue keeps more than red
+// and green), higher ones up towards warm white.
+vec3 layerTone(vec3 n) {
+    if (_LayerBands.y == 0.0) return vec3(1.0);
     float layer = n.y > 0.9 ? v_world.y - 0.5 : floor(v_world.y - 0.25 * n.y + 0.5);
-    return clamp(1.0 + _LayerBands.y * (layer - _LayerBands.x), _LayerBands.z, _LayerBands.w);
+    float k = clamp(_LayerBands.y * (layer - _LayerBands.x), _LayerBands.z - 1.0, _LayerBands.w - 1.0);
+    return vec3(1.0) + k * vec3(1.0, 1.0, 0.45);
 }
 
 // Caster: xyz where it meets its floor, w the shadow's radius; down: xyz its
