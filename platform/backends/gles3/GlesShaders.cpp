@@ -49,12 +49,16 @@ void main() {
     "    return mix(from, to, h * h * (3.0 - 2.0 * h));\n"              \
     "}\n"
 
+#define PLENARA_TEXT(x) #x
+#define PLENARA_NUMBER_TEXT(x) PLENARA_TEXT(x)
+
 // Block faces are flat, so their tone is worked out per vertex. Their fade
 // into the sky with distance is not straight across a face that spans many
 // blocks, so it is worked out per pixel, from the offset to the camera (which
 // interpolates exactly) and the sky behind the pixel; near pixels, which do
 // not fade, skip it on the squared distance, before any square root.
-constexpr std::string_view BLOCK_VERTEX = R"(#version 300 es
+constexpr std::string_view BLOCK_VERTEX = "#version 300 es\n"
+                                          "const int MAX_SHADOWS = " PLENARA_NUMBER_TEXT(PLENARA_BLOCK_SHADOWS) ";\n" R"(
 uniform mat4 u_viewProjection;
 uniform mat4 u_model;
 uniform vec3 u_cameraPosition;
@@ -69,17 +73,29 @@ uniform vec4 _SideColor;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
+uniform float _ShadowCount;
+uniform vec4 _ShadowDowns[MAX_SHADOWS];
 out vec3 v_color;
 out vec3 v_fromCamera;
-out vec3 v_world;
-out vec3 v_normal;
+flat out vec3 v_normal;  // every face of a block is flat
+flat out int v_takesShadows;
+// Whether any caster's shadow can fall on this face: only faces that look
+// up against a caster's gravity take one, so walls and undersides, most of
+// what is drawn, skip the per-pixel work.
+int TakesShadows(vec3 n) {
+    for (int i = 0; i < MAX_SHADOWS; ++i) {
+        if (float(i) >= _ShadowCount) break;
+        if (dot(n, _ShadowDowns[i].xyz) < -0.7) return 1;
+    }
+    return 0;
+}
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     gl_Position = u_viewProjection * world;
     v_fromCamera = world.xyz - u_cameraPosition;
-    v_world = world.xyz;
     vec3 n = normalize(mat3(u_model) * a_normal);
     v_normal = n;
+    v_takesShadows = TakesShadows(n);
     vec3 up = _UpVector.xyz;
     vec3 front = _FrontVector.xyz;
     vec3 side = _SideVector.xyz;
@@ -120,9 +136,6 @@ void main() {
     "uniform vec4 _SeeThroughA;\n"                                                               \
     "uniform vec4 _SeeThroughB;\n"
 
-#define PLENARA_TEXT(x) #x
-#define PLENARA_NUMBER_TEXT(x) PLENARA_TEXT(x)
-
 static_assert(PLENARA_BLOCK_SHADOWS == BlockCues::MAX_SHADOWS && PLENARA_BLOCK_FADES == BlockCues::MAX_FADES,
               "the block shader's arrays and the properties written for it");
 
@@ -134,16 +147,17 @@ uniform float _DistanceFallofEnd;
 uniform vec3 u_cameraPosition;
 in vec3 v_color;
 in vec3 v_fromCamera;
-in vec3 v_world;
-in vec3 v_normal;
+flat in vec3 v_normal;
+flat in int v_takesShadows;
 out vec4 fragColor;
+vec3 world;
 
 // x: the layer brightness is measured from, y: the step per layer, z and w its limits.
 // Lower layers step down towards the dusk's slate (blue keeps more than red
 // and green), higher ones up towards warm white.
 vec3 layerTone(vec3 n) {
     if (_LayerBands.y == 0.0) return vec3(1.0);
-    float layer = n.y > 0.9 ? v_world.y - 0.5 : floor(v_world.y - 0.25 * n.y + 0.5);
+    float layer = n.y > 0.9 ? world.y - 0.5 : floor(world.y - 0.25 * n.y + 0.5);
     float k = clamp(_LayerBands.y * (layer - _LayerBands.x), _LayerBands.z - 1.0, _LayerBands.w - 1.0);
     return vec3(1.0) + k * vec3(1.0, 1.0, 0.45);
 }
@@ -155,14 +169,15 @@ float contactShadow(vec3 n) {
     for (int i = 0; i < MAX_SHADOWS; ++i) {
         if (float(i) >= _ShadowCount) break;
         vec3 down = _ShadowDowns[i].xyz;
-        if (dot(n, down) > -0.7) continue;
-        vec3 d = v_world - _ShadowCasters[i].xyz;
-        float below = dot(d, down);
         float reach = _ShadowDowns[i].w;
-        if (below < -0.05 || below > reach) continue;
-        float aside = length(d - below * down);
         float radius = _ShadowCasters[i].w;
-        float strength = (1.0 - smoothstep(radius * 0.35, radius, aside)) * (1.0 - max(below, 0.0) / reach);
+        vec3 d = world - _ShadowCasters[i].xyz;
+        float below = dot(d, down);
+        float aside = length(d - below * down);
+        // Without branches: the software renderer pays less for arithmetic
+        // than for pixels going different ways.
+        float lies = step(0.7, -dot(n, down)) * step(-0.05, below) * step(below, reach);
+        float strength = lies * (1.0 - smoothstep(radius * 0.35, radius, aside)) * (1.0 - max(below, 0.0) / reach);
         light *= 1.0 - 0.5 * strength;
     }
     return light;
@@ -186,7 +201,7 @@ float bayer4(vec2 p) {
 // The fade of the faded box this pixel's block is, judged a little inside
 // its surface (0 when it is not faded).
 float cellFade(vec3 n) {
-    vec3 inside = v_world - 0.1 * n;
+    vec3 inside = world - 0.1 * n;
     for (int i = 0; i < MAX_FADES; ++i) {
         if (float(i) >= _FadeCount) break;
         if (all(lessThan(abs(inside - _FadeCells[i].xyz), _FadeHalves[i].xyz))) return _FadeCells[i].w;
@@ -195,7 +210,8 @@ float cellFade(vec3 n) {
 }
 
 void main() {
-    vec3 n = normalize(v_normal);
+    world = u_cameraPosition + v_fromCamera;
+    vec3 n = v_normal;
     float fade = _FadeCount > 0.0 ? cellFade(n) : 0.0;
     if (fade > 0.0) {
         bool clearA = _SeeThroughA.w > 0.0 && offSight(_SeeThroughA) < _SeeThroughA.w * fade;
@@ -203,7 +219,7 @@ void main() {
         if (clearA || clearB || bayer4(gl_FragCoord.xy) < 0.7 * fade) discard;
     }
     vec3 color = v_color * layerTone(n);
-    if (_ShadowCount > 0.0) color *= contactShadow(n);
+    if (v_takesShadows != 0) color *= contactShadow(n);
     float squared = dot(v_fromCamera, v_fromCamera);
     if (_DistanceFallofEnd > _DistanceFallofStart && squared > _DistanceFallofStart * _DistanceFallofStart) {
         float distant = smoothstep(_DistanceFallofStart, _DistanceFallofEnd, sqrt(squared));
