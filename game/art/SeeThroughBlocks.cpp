@@ -4,6 +4,7 @@
 #include "game/level/Game.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/BlockCues.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -77,45 +78,60 @@ void SeeThroughBlocks::LateUpdate() {
     const Vector3 eye = camera->transform().position();
     const Platform::Transform& creature = game->character()->transform();
     const Vector3 middle = creature.position() + creature.up() * Dimensions::CREATURE_COLLIDER_CENTER.y;
-    std::vector<Occluder> hiding = Hiding(solid, eye, middle);
+    // How wide a pixel is at a distance, on this screen.
+    const float height = static_cast<float>(std::max(engine().input().screenHeight(), 1));
+    const float pixelPerUnit = 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / height;
+    auto margin = [&](const Vector3& target) { return MARGIN_PIXELS * pixelPerUnit * glm::length(target - eye); };
+    const std::vector<Occluder> hidingCreature = Hiding(solid, eye, middle, margin(middle));
+    std::vector<Occluder> hidingGoal;
     Vector4 goal(0.0f);
     if (diamond && diamond->gameObject().activeInHierarchy()) {
         goal = Vector4(diamond->position(), DIAMOND_CLEAR);
-        for (const Occluder& o : Hiding(solid, eye, diamond->position())) hiding.push_back(o);
+        hidingGoal = Hiding(solid, eye, diamond->position(), margin(diamond->position()));
     }
-    Ease(hiding, engine().time().deltaTime());
+    Ease(hidingCreature, hidingGoal, engine().time().deltaTime());
     Write(Vector4(middle, CREATURE_CLEAR), goal);
 }
 
-void SeeThroughBlocks::Ease(const std::vector<Occluder>& hiding, float deltaTime) {
+void SeeThroughBlocks::Ease(const std::vector<Occluder>& hidingCreature, const std::vector<Occluder>& hidingGoal,
+                            float deltaTime) {
     std::set<glm::ivec3, CellLess> hides;
-    for (const Occluder& o : hiding) {
-        hides.insert(KeyOf(o.centre));
-        fades_.emplace(KeyOf(o.centre), std::make_pair(o, 0.0f));
+    for (auto& [key, fade] : fades_) fade.hidesCreature = false;
+    for (const std::vector<Occluder>* list : {&hidingCreature, &hidingGoal}) {
+        for (const Occluder& o : *list) {
+            hides.insert(KeyOf(o.centre));
+            Fade& fade = fades_.emplace(KeyOf(o.centre), Fade{o}).first->second;
+            fade.occluder = o;
+            if (list == &hidingCreature) fade.hidesCreature = true;
+        }
     }
     const float step = deltaTime / EASE_SECONDS;
     for (auto it = fades_.begin(); it != fades_.end();) {
         const bool hidesNow = hides.count(it->first) > 0;
-        float& fade = it->second.second;
-        fade = std::clamp(fade + (hidesNow ? step : -step), 0.0f, 1.0f);
-        it = fade > 0.0f || hidesNow ? std::next(it) : fades_.erase(it);
+        float& amount = it->second.amount;
+        amount = std::clamp(amount + (hidesNow ? step : -step), 0.0f, 1.0f);
+        it = amount > 0.0f || hidesNow ? std::next(it) : fades_.erase(it);
     }
 }
 
 void SeeThroughBlocks::Write(const Vector4& creature, const Vector4& goal) const {
-    // The most faded first, so a crowd beyond the shader's count drops the
-    // ones only starting to fade.
-    std::vector<std::pair<Occluder, float>> order;
-    for (const auto& [key, faded] : fades_) order.push_back(faded);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    // What hides the creature first, then the most faded, so a crowd beyond
+    // the shader's count drops the ones only starting to fade and never
+    // those in front of the creature.
+    std::vector<const Fade*> order;
+    for (const auto& [key, fade] : fades_) order.push_back(&fade);
+    std::stable_sort(order.begin(), order.end(), [](const Fade* a, const Fade* b) {
+        return std::make_pair(a->hidesCreature, a->amount) > std::make_pair(b->hidesCreature, b->amount);
+    });
     const int count = std::min(static_cast<int>(order.size()), Platform::BlockCues::MAX_FADES);
     for (const auto& material : materials) {
         if (!material) continue;
         material->SetFloat("_FadeCount", static_cast<float>(count));
         for (int i = 0; i < count; ++i) {
-            const auto& [o, fade] = order[static_cast<std::size_t>(i)];
-            material->SetVector(Platform::BlockCues::Element("_FadeCells", i), Vector4(o.centre, Smooth(fade)));
-            material->SetVector(Platform::BlockCues::Element("_FadeHalves", i), Vector4(o.half, 0.0f));
+            const Fade& f = *order[static_cast<std::size_t>(i)];
+            material->SetVector(Platform::BlockCues::Element("_FadeCells", i),
+                                Vector4(f.occluder.centre, Smooth(f.amount)));
+            material->SetVector(Platform::BlockCues::Element("_FadeHalves", i), Vector4(f.occluder.half, 0.0f));
         }
         material->SetVector("_SeeThroughA", creature);
         material->SetVector("_SeeThroughB", goal);

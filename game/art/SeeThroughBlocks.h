@@ -24,10 +24,10 @@ namespace Plenara {
 
 class SeeThroughBlocks : public ExtendedComponent {
 public:
-    // A cell counts as hiding when the line of sight passes this far inside
-    // its cube: a line that only grazes an edge passes where the bevel has
-    // cut the block away.
-    static constexpr float MARGIN = -0.03f;
+    // A block counts as hiding when the line of sight passes this close to
+    // it, in pixels of the screen at the creature's distance: a block that
+    // only grazes the line may still cover the pixel the middle falls in.
+    static constexpr float MARGIN_PIXELS = 1.5f;
     static constexpr float EASE_SECONDS = 0.2f;
     // About the middle of the creature and of the diamond, the radius kept clear.
     static constexpr float CREATURE_CLEAR = 0.42f;
@@ -50,20 +50,25 @@ public:
     // The occluders (grown by `margin`) that the segment from `eye` to
     // `target` passes through, nearest the eye first.
     static std::vector<Occluder> Hiding(const std::vector<Occluder>& occluders, const Platform::Vector3& eye,
-                                        const Platform::Vector3& target, float margin = MARGIN);
+                                        const Platform::Vector3& target, float margin);
 
-    // How far each occluder, by where it stands, is faded now, 0 … 1.
-    const std::map<glm::ivec3, std::pair<Occluder, float>, CellLess>& fades() const { return fades_; }
+    struct Fade {
+        Occluder occluder;
+        float amount = 0.0f;         // 0 … 1
+        bool hidesCreature = false;  // this frame
+    };
+
+    // The occluders fading in or out, by their centres in quarter blocks.
+    const std::map<glm::ivec3, Fade, CellLess>& fades() const { return fades_; }
 
 protected:
     void LateUpdate() override;
 
 private:
-    void Ease(const std::vector<Occluder>& hiding, float deltaTime);
+    void Ease(const std::vector<Occluder>& hidingCreature, const std::vector<Occluder>& hidingGoal, float deltaTime);
     void Write(const Platform::Vector4& creature, const Platform::Vector4& goal) const;
 
-    // Keyed by the centre in quarter blocks.
-    std::map<glm::ivec3, std::pair<Occluder, float>, CellLess> fades_;
+    std::map<glm::ivec3, Fade, CellLess> fades_;
 };
 
 }  // namespace Plenara

@@ -1,7 +1,7 @@
 // The creature is never lost behind blocks: along every shipped level's
 // shortest way, at rest after each swipe, the pixel at the creature's middle
 // is drawn by the creature. To tell which renderer wrote that pixel, the
-// creature's material is made to give out one colour that nothing else in a
+// creature's materials are made to give out one colour that nothing else in a
 // level has (no shading, no rim, all emission), so a block drawn over it —
 // faded or not — shows as another colour there. Small frames keep the fifty
 // levels within a minute on the software renderer.
@@ -36,12 +36,16 @@ constexpr int HEIGHT = 240;
 constexpr int AFTER_REST = 20;  // frames, for a fade to ease all the way
 const Platform::Color MARKER{1.0f, 0.0f, 1.0f, 1.0f};
 
+// The body, the tail and the eyes: seen from below, an eye may be what lies
+// at the creature's middle.
 void MarkTheCreature(Platform::Engine& engine) {
-    std::shared_ptr<Platform::Material> creature = engine.materials().Find("Creature");
-    ASSERT_NE(creature, nullptr);
-    creature->SetColor(Platform::Color(0.0f, 0.0f, 0.0f, 1.0f));
-    creature->SetColor("_RimColor", Platform::Color(0.0f, 0.0f, 0.0f, 1.0f));
-    creature->SetColor("_EmissionColor", MARKER);
+    for (const char* name : {"Creature", "Eye"}) {
+        std::shared_ptr<Platform::Material> part = engine.materials().Find(name);
+        ASSERT_NE(part, nullptr) << name;
+        part->SetColor(Platform::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        part->SetColor("_RimColor", Platform::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        part->SetColor("_EmissionColor", MARKER);
+    }
 }
 
 // Magenta, however dimmed by what lies over the creature that is see-through (its glows).

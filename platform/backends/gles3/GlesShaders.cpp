@@ -77,7 +77,8 @@ uniform float _ShadowCount;
 uniform vec4 _ShadowDowns[MAX_SHADOWS];
 out vec3 v_color;
 out vec3 v_fromCamera;
-flat out vec3 v_normal;  // every face of a block is flat
+out vec3 v_world;
+out vec3 v_normal;
 flat out int v_takesShadows;
 // Whether any caster's shadow can fall on this face: only faces that look
 // up against a caster's gravity take one, so walls and undersides, most of
@@ -93,6 +94,7 @@ void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     gl_Position = u_viewProjection * world;
     v_fromCamera = world.xyz - u_cameraPosition;
+    v_world = world.xyz;
     vec3 n = normalize(mat3(u_model) * a_normal);
     v_normal = n;
     v_takesShadows = TakesShadows(n);
@@ -147,17 +149,17 @@ uniform float _DistanceFallofEnd;
 uniform vec3 u_cameraPosition;
 in vec3 v_color;
 in vec3 v_fromCamera;
-flat in vec3 v_normal;
+in vec3 v_world;
+in vec3 v_normal;
 flat in int v_takesShadows;
 out vec4 fragColor;
-vec3 world;
 
 // x: the layer brightness is measured from, y: the step per layer, z and w its limits.
 // Lower layers step down towards the dusk's slate (blue keeps more than red
 // and green), higher ones up towards warm white.
 vec3 layerTone(vec3 n) {
     if (_LayerBands.y == 0.0) return vec3(1.0);
-    float layer = n.y > 0.9 ? world.y - 0.5 : floor(world.y - 0.25 * n.y + 0.5);
+    float layer = n.y > 0.9 ? v_world.y - 0.5 : floor(v_world.y - 0.25 * n.y + 0.5);
     float k = clamp(_LayerBands.y * (layer - _LayerBands.x), _LayerBands.z - 1.0, _LayerBands.w - 1.0);
     return vec3(1.0) + k * vec3(1.0, 1.0, 0.45);
 }
@@ -171,7 +173,7 @@ float contactShadow(vec3 n) {
         vec3 down = _ShadowDowns[i].xyz;
         float reach = _ShadowDowns[i].w;
         float radius = _ShadowCasters[i].w;
-        vec3 d = world - _ShadowCasters[i].xyz;
+        vec3 d = v_world - _ShadowCasters[i].xyz;
         float below = dot(d, down);
         float aside = length(d - below * down);
         // Without branches: the software renderer pays less for arithmetic
@@ -201,7 +203,7 @@ float bayer4(vec2 p) {
 // The fade of the faded box this pixel's block is, judged a little inside
 // its surface (0 when it is not faded).
 float cellFade(vec3 n) {
-    vec3 inside = world - 0.1 * n;
+    vec3 inside = v_world - 0.1 * n;
     for (int i = 0; i < MAX_FADES; ++i) {
         if (float(i) >= _FadeCount) break;
         if (all(lessThan(abs(inside - _FadeCells[i].xyz), _FadeHalves[i].xyz))) return _FadeCells[i].w;
@@ -210,8 +212,7 @@ float cellFade(vec3 n) {
 }
 
 void main() {
-    world = u_cameraPosition + v_fromCamera;
-    vec3 n = v_normal;
+    vec3 n = normalize(v_normal);
     float fade = _FadeCount > 0.0 ? cellFade(n) : 0.0;
     if (fade > 0.0) {
         bool clearA = _SeeThroughA.w > 0.0 && offSight(_SeeThroughA) < _SeeThroughA.w * fade;

@@ -1,6 +1,6 @@
 // Which blocks hide a point from the camera: those the line of sight passes
-// through, nearest the camera first; not one it only grazes at an edge, where
-// the bevel has cut the block away, nor one beyond the point.
+// through or passes within a margin of, nearest the camera first; not one
+// beyond the point.
 
 #include "game/art/SeeThroughBlocks.h"
 
@@ -30,12 +30,12 @@ TEST(SeeThroughBlocks, TheBlocksOnTheLineOfSightHideWhatLiesBehindThem) {
     };
     const Vector3 eye(-2.0f, 0.0f, 0.2f);
     const Vector3 point(5.0f, 0.0f, 0.2f);
-    const std::vector<Vector3> hiding = Centres(SeeThroughBlocks::Hiding(blocks, eye, point));
+    const std::vector<Vector3> hiding = Centres(SeeThroughBlocks::Hiding(blocks, eye, point, 0.02f));
     const std::vector<Vector3> expected = {{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.25f}, {3.0f, 0.0f, 0.0f}};
     EXPECT_EQ(hiding, expected);
 
-    // A line along an edge of a block, 0.01 inside it, only grazes it.
+    // A line that passes a block by less than the margin counts it; one farther off does not.
     const std::vector<Occluder> one = {{{0.0f, 0.0f, 0.0f}, Vector3(0.5f)}};
-    EXPECT_TRUE(SeeThroughBlocks::Hiding(one, {-3.0f, 0.49f, 0.49f}, {3.0f, 0.49f, 0.49f}).empty());
-    EXPECT_EQ(SeeThroughBlocks::Hiding(one, {-3.0f, 0.3f, 0.3f}, {3.0f, 0.3f, 0.3f}).size(), 1u);
+    EXPECT_EQ(SeeThroughBlocks::Hiding(one, {-3.0f, 0.55f, 0.0f}, {3.0f, 0.55f, 0.0f}, 0.1f).size(), 1u);
+    EXPECT_TRUE(SeeThroughBlocks::Hiding(one, {-3.0f, 0.65f, 0.0f}, {3.0f, 0.65f, 0.0f}, 0.1f).empty());
 }
