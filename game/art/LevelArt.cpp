@@ -171,6 +171,35 @@ public:
         }
     }
 
+    // Drop, twist and turning edges look like any other edge from the blocks
+    // alone, so each carries a mark pointing over it. Only the blocks' own nodes: a
+    // box's nodes move with it and every edge of theirs walks off it.
+    void EdgeMarks(const BuiltLevel& level) {
+        std::vector<Node> nodes;
+        std::vector<CenterPoint*> own;
+        for (const BuiltLevel::Piece& p : level.pieces) {
+            own.clear();
+            p.object->GetComponentsInChildren<CenterPoint>(own, true);
+            for (CenterPoint* point : own) nodes.push_back({point, p.isHalfStep ? Dimensions::HALF_STEP_SIZE : 1.0f});
+        }
+        NodePlaces places;
+        for (const Node& node : nodes) places.insert(HalfCellOf(node.point->transform().position()));
+        Landings landings;
+        for (const Node& node : nodes) {
+            for (CurveDirection edge : EDGES) {
+                EdgeMark kind = MarkFor(*node.point, edge, places);
+                if (!kind.mesh) continue;
+                if (kind.isDrop) kind = DropOver(node, edge, nodes, level, landings);
+                if (!kind.mesh) continue;
+                // The meshes point over their +z edge.
+                GameObject* mark = engine_.CreateObject(kind.name, &node.point->transform());
+                mark->transform().SetLocalRotation(Math::LookRotation(CenterPoint::LocalAxis(edge), Math::Up));
+                if (kind.keepsToTheFace) mark->transform().SetLocalScale(Vector3(node.faceWidth));
+                Draw(*mark, std::move(kind.mesh), m_.edge, true);
+            }
+        }
+    }
+
 private:
     // What lets a player read the picture: a brightness step per layer, the
     // contact shadows, and the blocks that hide the creature seen through.
@@ -233,44 +262,6 @@ private:
     static constexpr float LAYER_STEP = 0.07f;
     static constexpr float LAYER_RANGE = 0.32f;
 
-    // Walk-through faces carry a mark, or an ice field reads as plain floor.
-    void SlideMarks() {
-        for (CenterPoint* node : engine_.FindObjectsOfType<CenterPoint>(true)) {
-            if (!node->walkThrough) continue;
-            Draw(*engine_.CreateObject("Slide Mark", &node->transform()), PropMeshes::SlideMark(), m_.slide, true);
-        }
-    }
-
-    // Drop, twist and turning edges look like any other edge from the blocks
-    // alone, so each carries a mark pointing over it. Only the blocks' own nodes: a
-    // box's nodes move with it and every edge of theirs walks off it.
-    void EdgeMarks(const BuiltLevel& level) {
-        std::vector<Node> nodes;
-        std::vector<CenterPoint*> own;
-        for (const BuiltLevel::Piece& p : level.pieces) {
-            own.clear();
-            p.object->GetComponentsInChildren<CenterPoint>(own, true);
-            for (CenterPoint* point : own) nodes.push_back({point, p.isHalfStep ? Dimensions::HALF_STEP_SIZE : 1.0f});
-        }
-        NodePlaces places;
-        for (const Node& node : nodes) places.insert(HalfCellOf(node.point->transform().position()));
-        Landings landings;
-        for (const Node& node : nodes) {
-            for (CurveDirection edge : EDGES) {
-                EdgeMark kind = MarkFor(*node.point, edge, places);
-                if (!kind.mesh) continue;
-                if (kind.isDrop) kind = DropOver(node, edge, nodes, level, landings);
-                if (!kind.mesh) continue;
-                // The meshes point over their +z edge.
-                GameObject* mark = engine_.CreateObject(kind.name, &node.point->transform());
-                mark->transform().SetLocalRotation(Math::LookRotation(CenterPoint::LocalAxis(edge), Math::Up));
-                if (kind.keepsToTheFace) mark->transform().SetLocalScale(Vector3(node.faceWidth));
-                Draw(*mark, std::move(kind.mesh), m_.edge, true);
-            }
-        }
-    }
-
-private:
     struct Node {
         CenterPoint* point;
         float faceWidth;  // of the face under it: a half step's top is half a block across
