@@ -96,6 +96,10 @@ TEST(SeeThroughBlocks, TheCreaturesMiddleShowsAtRestAfterEverySwipeOfEveryLevel)
         Game* game = Game::Instance(scene.engine);
         ASSERT_NE(game, nullptr);
         MarkTheCreature(scene.engine);
+        // The heads-up controls, the swipe hint and the cards are laid out in
+        // points and would cover most of a frame this small: only the level's
+        // own drawing is in question here.
+        if (Platform::GameObject* ui = scene.engine.Find("UI")) ui->SetActive(false);
         for (int i = 0; game->inputDisabled() && i < 600; ++i) scene.Frames(1);
         // The last swipe reaches the goal, and the level swings away.
         for (std::size_t step = 0; step + 1 < swipes.size(); ++step) {
