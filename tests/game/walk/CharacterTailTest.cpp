@@ -18,15 +18,29 @@ namespace Math = Platform::Math;
 
 namespace {
 
+// drop.level, opened, with its creature and the tail at hand.
+struct DropLevel {
+    LevelScene scene{FixtureLevel("drop.level")};
+    Game* game = nullptr;
+    const Character* creature = nullptr;
+    const CharacterTail* tail = nullptr;
+
+    // Fails the test unless the level opened with a creature and its tail.
+    void Open() {
+        ASSERT_EQ(scene.error, "");
+        ASSERT_GE(scene.Enter(), 0);
+        game = Game::Instance(scene.engine);
+        creature = game->character();
+        tail = scene.engine.FindObjectOfType<CharacterTail>();
+        ASSERT_NE(tail, nullptr);
+    }
+};
+
 TEST(CharacterTail, FollowsTheTurningCreatureAndStaysBehindWhileItFalls) {
     // drop.level: upright on 1 0 0 facing +x; a step ahead, an edge down to ground three below.
-    LevelScene scene{FixtureLevel("drop.level")};
-    ASSERT_EQ(scene.error, "");
-    ASSERT_GE(scene.Enter(), 0);
-    Game* game = Game::Instance(scene.engine);
-    const Character* creature = game->character();
-    const CharacterTail* tail = scene.engine.FindObjectOfType<CharacterTail>();
-    ASSERT_NE(tail, nullptr);
+    DropLevel level;
+    ASSERT_NO_FATAL_FAILURE(level.Open());
+    auto& [scene, game, creature, tail] = level;
     const Platform::Transform& model = *creature->transform().Find("Model");
     EXPECT_EQ(tail->transform().parent(), nullptr);  // its own object now
     ASSERT_NE(tail->transform().Find("Tail Mesh"), nullptr);
@@ -69,13 +83,9 @@ TEST(CharacterTail, StaysBehindFromTheFirstFrameOfAFallIntoTheVoidUntilTheStepIs
     // drop.level: the start's -x edge drops, and nothing lies below it. The
     // walk's path runs on flat for a few frames after nothing is found below,
     // so the creature's own falling flag clears there; the tail must not.
-    LevelScene scene{FixtureLevel("drop.level")};
-    ASSERT_EQ(scene.error, "");
-    ASSERT_GE(scene.Enter(), 0);
-    Game* game = Game::Instance(scene.engine);
-    const Character* creature = game->character();
-    const CharacterTail* tail = scene.engine.FindObjectOfType<CharacterTail>();
-    ASSERT_NE(tail, nullptr);
+    DropLevel level;
+    ASSERT_NO_FATAL_FAILURE(level.Open());
+    auto& [scene, game, creature, tail] = level;
     Swipe towardVoid = Swipe::none;
     for (Swipe swipe : {Swipe::topLeft, Swipe::topRight, Swipe::bottomRight, Swipe::bottomLeft}) {
         if (glm::dot(game->StepDirection(swipe), Vector3{-1, 0, 0}) > 0.99f) towardVoid = swipe;
