@@ -37,6 +37,10 @@ constexpr float MAX_DISTANCE = CameraSettings::MAX_DISTANCE;
 // about a quarter of a second) stays under it, the middle of a gravity flip
 // and a steady view's turn onto an underside are spread out by it.
 constexpr float VIEW_TURN_DEGREES_PER_SECOND = 450.0f;
+// How fast the view closes on the creature's frame below that cap (a share
+// of what is left each second: 1 - e^-k), and the turn so small it is taken at once.
+constexpr float VIEW_EASE_PER_SECOND = 14.0f;
+constexpr float VIEW_SETTLE_DEGREES = 0.05f;
 // The steady view keeps its heading unless a side wall would face away from it.
 constexpr float SIDE_WALL_MAX_UPNESS = 0.5f;
 constexpr int OUTSIDE_BUILD_LEVEL = 3;  // a level at the table's most common distance, 21
@@ -83,8 +87,13 @@ Platform::Quaternion Game::FollowViewFrame() {
         viewFrameSet_ = true;
         return viewFrame_;
     }
-    const float most = VIEW_TURN_DEGREES_PER_SECOND * engine().time().deltaTime();
-    viewFrame_ = Math::Angle(viewFrame_, target) <= most ? target : Math::RotateTowards(viewFrame_, target, most);
+    // Eased out: each frame the view closes a share of what is left, never
+    // faster than the cap, so a turn starts with the step and settles softly.
+    const float dt = engine().time().deltaTime();
+    const float left = Math::Angle(viewFrame_, target);
+    const float eased = left * (1.0f - std::exp(-VIEW_EASE_PER_SECOND * dt));
+    const float turn = std::min(VIEW_TURN_DEGREES_PER_SECOND * dt, std::max(eased, VIEW_SETTLE_DEGREES));
+    viewFrame_ = left <= turn ? target : Math::RotateTowards(viewFrame_, target, turn);
     return viewFrame_;
 }
 
