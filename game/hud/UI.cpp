@@ -50,6 +50,7 @@ void UI::DescribeOperations(Platform::OperationList<UI>& o) {
     o.Add("DisableGameSwipeEvents", &UI::DisableGameSwipeEvents);
     o.Add("EnableGameSwipeEvents", &UI::EnableGameSwipeEvents);
     o.Add("ShowSwipeHint", &UI::ShowSwipeHint);
+    o.Add("CardTapped", &UI::CardTapped);
     o.Add("HideButtons", &UI::HideButtons);
     o.Add("ShowButtons", &UI::ShowButtons);
 }
@@ -113,7 +114,7 @@ void UI::Update() {
         if (swipeHint->activeInHierarchy()) swipeHintTimeOut -= dt;
     }
     if (card) {
-        if (card->activeSelf() && acted && cardTimeOut < 0.0f) DismissCard();
+        if (card->activeSelf() && (acted || cardTapped) && cardTimeOut < 0.0f) DismissCard();
         if (card->activeInHierarchy()) cardTimeOut -= dt;
     }
 }
@@ -152,8 +153,11 @@ void UI::ShowNextCard() {
         if (auto* text = label->GetComponent<Platform::Text>()) text->text = shown->line;
     }
     cardTimeOut = CARD_TIME_OUT;
+    cardTapped = false;
     card->SetActive(true);
 }
+
+void UI::CardTapped() { cardTapped = true; }
 
 void UI::DismissCard() {
     card->SetActive(false);

@@ -51,6 +51,10 @@ public:
     void DisableGameSwipeEvents();
     void EnableGameSwipeEvents();
     void ShowSwipeHint();
+    // A tap on the card: it is put away once it has shown for its time (at
+    // once, or when that time is up). The card holds the finger, so the tap
+    // never also steps the creature.
+    void CardTapped();
     // --- called by the level controller and its enter animation ------------------
     void HideButtons();
     void ShowButtons();
@@ -78,6 +82,7 @@ public:
     // as the swipe hint's; counts down while the card is visible.
     static constexpr float CARD_TIME_OUT = 2.5f;
     float cardTimeOut = CARD_TIME_OUT;
+    bool cardTapped = false;
     // The level's cards not yet dismissed, the one on screen (if any) first.
     std::vector<std::string> cardsToShow;
     // The free-camera button's picture while the free camera is off, and while it is on.

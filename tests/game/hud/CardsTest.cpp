@@ -1,7 +1,9 @@
 // The one-time cards a level brings: each shows once the level has dropped
 // in, one after another, is put away by a tap or by a step made with a key
 // once it has shown for a moment, and never shows again once put away. A
-// card is a picture, not a button: a swipe that begins on it still walks.
+// finger that lands on a card is the card's, as a button's is: a tap there
+// never steps the creature, and one that comes early is kept until the
+// card's time is up.
 // The level-one swipe hint is put away by a key step too.
 
 #include "game/hud/UI.h"
@@ -111,24 +113,22 @@ TEST_F(Cards, AStepMadeWithAKeyPutsACardAwayOnceItHasShownForAMomentAndStillStep
     EXPECT_EQ(ui()->cardShown(), "boxgravity");
 }
 
-TEST_F(Cards, ASwipeThatBeginsOnACardStillWalksAndPutsItAway) {
-    scene.Frames(FramesFor(5.7f));
+TEST_F(Cards, ATapOnACardIsTheCardsAndAnEarlyOneIsKeptUntilItsTimeIsUp) {
+    scene.Frames(FramesFor(3.2f));
     ASSERT_EQ(ui()->cardShown(), "box");
     const Vector2 at = ui()->card->GetComponent<Platform::Image>()->GetScreenRect().center();
     const Platform::Vector3 before = engine.FindObjectOfType<Character>()->transform().position();
     engine.input().FeedTouchDown(FINGER, at);
     scene.Frames(1);
-    EXPECT_EQ(engine.input().touchCount(), 1) << "the level, not the card, has the finger";
-    for (int i = 1; i <= 6; ++i) {
-        engine.input().FeedTouchMove(FINGER, at + Vector2(20.0f, -20.0f) * static_cast<float>(i));
-        scene.Frames(1);
-    }
-    engine.input().FeedTouchUp(FINGER, at + Vector2(120.0f, -120.0f));
+    EXPECT_EQ(engine.input().touchCount(), 0) << "the card, not the level, has the finger";
+    engine.input().FeedTouchUp(FINGER, at);
     scene.Frames(1);
-    ASSERT_GE(game()->Settle(), 0);
-    EXPECT_EQ(game()->stepsCount(), 1);
-    EXPECT_GT(Platform::Math::Distance(engine.FindObjectOfType<Character>()->transform().position(), before), 0.9f);
-    EXPECT_EQ(Seen("box"), 1);
+    EXPECT_EQ(ui()->cardShown(), "box") << "tapped within its first 2.5 s, it stays for its time";
+    scene.Frames(FramesFor(2.4f));
+    EXPECT_EQ(Seen("box"), 1) << "and goes once its time is up, without another tap";
+    EXPECT_EQ(ui()->cardShown(), "boxgravity");
+    EXPECT_EQ(game()->stepsCount(), 0);
+    EXPECT_EQ(engine.FindObjectOfType<Character>()->transform().position(), before);
 }
 
 TEST(SwipeHint, AStepMadeWithAKeyPutsItAwayOnceItHasShownForItsTime) {
