@@ -85,7 +85,11 @@ void SeeThroughBlocks::LateUpdate() {
     const std::vector<Occluder> hidingCreature = Hiding(solid, eye, middle, margin(middle));
     std::vector<Occluder> hidingGoal;
     Vector4 goal(0.0f);
-    if (diamond && diamond->gameObject().activeInHierarchy()) {
+    // The diamond is seen through to only when it is the nearer of the two:
+    // a block faded over a diamond beyond the creature hid which face it
+    // lies on from the players who saw it, and the diamond's glow shows it.
+    if (diamond && diamond->gameObject().activeInHierarchy() &&
+        glm::length(diamond->position() - eye) < glm::length(middle - eye)) {
         goal = Vector4(diamond->position(), DIAMOND_CLEAR);
         hidingGoal = Hiding(solid, eye, diamond->position(), margin(diamond->position()));
     }

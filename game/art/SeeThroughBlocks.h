@@ -1,11 +1,11 @@
 #pragma once
-// Blocks between the camera and the creature (or the diamond) are seen
-// through: each frame the line of sight from the camera to each of them is
-// tested against the level's blocks, stairs and half steps, and the boxes
-// where they stand, and those it passes through ease into a
-// screen-door dither of the block shader and back out once they hide
-// nothing. The shader leaves the faded blocks wholly clear about the line
-// of sight, so what they hid is never covered at its middle.
+// Blocks between the camera and the creature (or the diamond, when it is
+// nearer the camera than the creature) are seen through: each frame the line
+// of sight from the camera to each of them is tested against the level's
+// blocks, stairs and half steps, and the boxes where they stand, and those it
+// passes through ease into a screen-door dither of the block shader and back
+// out once they hide nothing. The shader leaves the faded blocks wholly clear
+// about the line of sight, so what they hid is never covered at its middle.
 
 #include "game/anim/ExtendedComponent.h"
 #include "game/level/LevelFile.h"
