@@ -76,11 +76,47 @@ struct EdgeMark {
     bool isDrop = false;
 };
 
+// The edge a quarter turn round from `edge`, clockwise seen from above (EDGES' order).
+CurveDirection EdgeRound(CurveDirection edge, std::size_t quarters) {
+    const auto at = static_cast<std::size_t>(std::find(std::begin(EDGES), std::end(EDGES), edge) - std::begin(EDGES));
+    return EDGES[(at + quarters) % std::size(EDGES)];
+}
+
+// The side a turning tread's edge sends the creature to, as one of the
+// node's own edges; none for the other kinds.
+CurveDirection TurnSide(const CenterPoint& node, CurveDirection edge) {
+    switch (node.GetCurveType(edge)) {
+        case CurveType::stairsFromCenterLeft:
+        case CurveType::stairsFromLeftSide:
+            return EdgeRound(edge, 1);
+        case CurveType::stairsFromCenterRight:
+        case CurveType::stairsFromRightSide:
+            return EdgeRound(edge, 3);
+        default:
+            return CurveDirection::none;
+    }
+}
+
+// Where on the tread an edge's turn arrow goes so that it crosses none of the
+// others: two turning into the corner their edges share bend one late and one
+// early; arrows that turn apart keep to their own edge's half.
+PropMeshes::TurnRoom TurnRoomFor(const CenterPoint& node, CurveDirection edge) {
+    const CurveDirection side = TurnSide(node, edge);
+    if (side != CurveDirection::none && TurnSide(node, side) == edge) {
+        return side == EdgeRound(edge, 1) ? PropMeshes::TurnRoom::insideCorner : PropMeshes::TurnRoom::outsideCorner;
+    }
+    for (CurveDirection other : EDGES) {
+        if (other != edge && TurnSide(node, other) != CurveDirection::none) return PropMeshes::TurnRoom::ownHalf;
+    }
+    return PropMeshes::TurnRoom::wholeFace;
+}
+
 // A twist edge, a plain edge with no node ahead (the creature walks off into
 // the drop below), or a turning tread's edge, which sends the creature to a
 // side (or, the switchback, back) rather than where the swipe points.
 EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces& places) {
-    switch (node.GetCurveType(edge)) {
+    const CurveType type = node.GetCurveType(edge);
+    switch (type) {
         case CurveType::twistClockwise:
             return {"Twist Mark", PropMeshes::TwistMark(true)};
         case CurveType::twistCounterClockwise:
@@ -88,13 +124,13 @@ EdgeMark MarkFor(const CenterPoint& node, CurveDirection edge, const NodePlaces&
         // Half a block aside and half down: the arrow goes on down onto the
         // tread it lands on, seen beside a creature standing on this one.
         case CurveType::stairsFromCenterLeft:
-            return {"Turn Mark", PropMeshes::TurnMark(true, true), true};
         case CurveType::stairsFromCenterRight:
-            return {"Turn Mark", PropMeshes::TurnMark(false, true), true};
         case CurveType::stairsFromLeftSide:
-            return {"Turn Mark", PropMeshes::TurnMark(true, false), true};
-        case CurveType::stairsFromRightSide:
-            return {"Turn Mark", PropMeshes::TurnMark(false, false), true};
+        case CurveType::stairsFromRightSide: {
+            const bool toTheRight = type == CurveType::stairsFromCenterLeft || type == CurveType::stairsFromLeftSide;
+            const bool stepsDown = type == CurveType::stairsFromCenterLeft || type == CurveType::stairsFromCenterRight;
+            return {"Turn Mark", PropMeshes::TurnMark(toTheRight, stepsDown, TurnRoomFor(node, edge)), true};
+        }
         case CurveType::stairsFromCenterBackwards:
             return {"Turn Mark", PropMeshes::SwitchbackMark(), true};
         case CurveType::normal:

@@ -48,7 +48,8 @@ inline constexpr Color DROP_MARK{0.93f, 0.55f, 0.60f, 1.0f};
 inline constexpr Color LANDING_MARK{0.97f, 0.74f, 0.77f, 1.0f};  // where a drop lands: the drop's, paler
 inline constexpr Color VOID_MARK{0.90f, 0.18f, 0.20f, 1.0f};     // a drop into nothing
 inline constexpr Color TWIST_MARK{0.45f, 0.72f, 0.98f, 1.0f};
-inline constexpr Color TURN_MARK{0.98f, 0.70f, 0.10f, 1.0f};  // a deep yellow: the pale stone is nearly cream
+inline constexpr Color TURN_MARK{0.98f, 0.70f, 0.10f, 1.0f};          // a deep yellow: the pale stone is nearly cream
+inline constexpr Color TURN_MARK_OUTLINE{0.55f, 0.24f, 0.02f, 1.0f};  // a dark amber round it
 
 inline constexpr Color DUST{0.95f, 0.92f, 0.88f, 0.7f};
 

@@ -75,6 +75,121 @@ void AddStroke(MeshBuilder& b, const std::vector<Vector3>& line, float half) {
     }
 }
 
+// The turn arrows are read from the level's camera distance on a tread half
+// a block across, against stone nearly as pale as their yellow: each is drawn
+// twice, a darker outline a little wider and a little lower, then the yellow.
+struct ArrowPaint {
+    Platform::Color color;
+    float lift;  // off the surface under it
+    float grow;  // beyond the yellow's edge, each way
+};
+constexpr ArrowPaint ARROW_PAINTS[] = {{Palette::TURN_MARK_OUTLINE, 0.008f, 0.04f}, {Palette::TURN_MARK, 0.016f, 0.0f}};
+constexpr float ARROW_HALF = 0.09f;  // half the yellow stroke's width
+constexpr float HEAD_HALF = 0.22f;   // half the yellow head's width
+constexpr float HEAD_LENGTH = 0.28f;
+
+// Where a turn arrow's stroke lies on its face, across (`stem`, towards the
+// side it turns to) and along (`shaft`, towards the edge swiped over).
+struct TurnShape {
+    float stem;    // the stem's line across
+    float shaft;   // the sideways shaft's line along
+    float from;    // where the stem starts along
+    float radius;  // of the bend between them
+};
+
+TurnShape TurnShapeFor(TurnRoom room) {
+    switch (room) {
+        case TurnRoom::insideCorner:
+            return {0.17f, 0.17f, -0.3f, 0.15f};
+        case TurnRoom::outsideCorner:
+            return {-0.17f, -0.17f, -0.42f, 0.15f};
+        case TurnRoom::ownHalf:
+            return {0.14f, 0.3f, 0.1f, 0.12f};
+        case TurnRoom::wholeFace:
+        default:
+            return {0.0f, 0.03f, -0.3f, 0.18f};
+    }
+}
+
+// A triangle grown by `grow` on every side: scaled about the centre of the
+// circle inside it.
+void AddGrownTriangle(MeshBuilder& b, const Vector3& p, const Vector3& q, const Vector3& r, float grow) {
+    const float lp = glm::length(q - r), lq = glm::length(r - p), lr = glm::length(p - q);
+    const float perimeter = lp + lq + lr;
+    const Vector3 centre = (lp * p + lq * q + lr * r) / perimeter;
+    const float inner = glm::length(glm::cross(q - p, r - p)) / perimeter;  // twice the area over the perimeter
+    const float scale = (inner + grow) / inner;
+    auto out = [&](const Vector3& v) { return centre + scale * (v - centre); };
+    b.AddTriangle(out(p), out(q), out(r));
+}
+
+// A band `half` wide each way along z, through `run`'s points.
+void AddBandAcrossZ(MeshBuilder& b, const std::vector<Vector3>& run, float half) {
+    const Vector3 wide{0.0f, 0.0f, half};
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        b.AddQuad(run[i - 1] - wide, run[i] - wide, run[i] + wide, run[i - 1] + wide);
+    }
+}
+
+void AddTurnArrow(MeshBuilder& b, const ArrowPaint& paint, const TurnShape& shape, float side, bool stepsDown) {
+    constexpr int ARC = 8;
+    constexpr float headTip = 0.4f;  // its outline kept to the face, short of its bevel
+    const float lift = paint.lift;
+    auto at = [&](float across, float along, float y = 0.0f) { return Vector3{side * across, lift + y, along}; };
+    b.SetColor(paint.color);
+    // The stroke's middle line: up the stem, then a quarter circle round to
+    // the side and the shaft on towards that side.
+    std::vector<Vector3> line{at(shape.stem, shape.from - paint.grow)};
+    for (int i = 0; i <= ARC; ++i) {
+        const float a = 0.5f * Math::PI * static_cast<float>(i) / static_cast<float>(ARC);
+        line.push_back(at(shape.stem + shape.radius * (1.0f - std::cos(a)),
+                          shape.shaft - shape.radius + shape.radius * std::sin(a)));
+    }
+    const float bent = shape.stem + shape.radius;
+    // On this face, the head ends short of the side edge, shortened (over
+    // the bend's end if need be) where the bend comes near that edge.
+    float headFrom = std::min(std::max(bent, headTip - HEAD_LENGTH), headTip - 0.6f * HEAD_LENGTH);
+    float headTo = headTip;
+    float headY = 0.0f;
+    if (stepsDown) {
+        // Over the side edge, down the side and the head on the lower face
+        // at its edge, where a creature standing on this face hides none of it
+        // and clear of that face's own arrow.
+        line.push_back(at(0.5f + lift, shape.shaft));
+        AddStroke(b, line, ARROW_HALF + paint.grow);
+        const float edge = side * (0.5f + lift);
+        AddBandAcrossZ(b, {{edge, lift, shape.shaft}, {edge, lift - 1.0f, shape.shaft}}, ARROW_HALF + paint.grow);
+        headFrom = 0.5f + lift;
+        headTo = headFrom + HEAD_LENGTH;
+        headY = -1.0f;
+    } else {
+        if (headFrom > bent) line.push_back(at(headFrom, shape.shaft));
+        AddStroke(b, line, ARROW_HALF + paint.grow);
+    }
+    AddGrownTriangle(b, at(headFrom, shape.shaft - HEAD_HALF, headY), at(headTo, shape.shaft, headY),
+                     at(headFrom, shape.shaft + HEAD_HALF, headY), paint.grow);
+}
+
+void AddSwitchbackArrow(MeshBuilder& b, const ArrowPaint& paint) {
+    constexpr float radius = 0.19f;
+    constexpr float bend = 0.05f;  // where the stem turns over
+    constexpr int ARC = 12;
+    const float lift = paint.lift;
+    b.SetColor(paint.color);
+    // Up the stem towards the edge, over in a half circle, and back.
+    std::vector<Vector3> line{{-radius, lift, -0.3f - paint.grow}};
+    for (int i = 0; i <= ARC; ++i) {
+        const float a = Math::PI * static_cast<float>(i) / static_cast<float>(ARC);
+        line.push_back({-radius * std::cos(a), lift, bend + radius * std::sin(a)});
+    }
+    constexpr float headFrom = -0.12f;
+    line.push_back({radius, lift, headFrom});
+    AddStroke(b, line, ARROW_HALF + paint.grow);
+    // The head's tip second, for whoever looks for it.
+    AddGrownTriangle(b, {radius - HEAD_HALF, lift, headFrom}, {radius, lift, headFrom - HEAD_LENGTH},
+                     {radius + HEAD_HALF, lift, headFrom}, paint.grow);
+}
+
 // A chevron flat on a face, pointing along +z with its tip at `tip`: kept
 // between a walk-through face's strokes in the middle and the bevel at the edge.
 void AddEdgeChevron(MeshBuilder& b, float tip, float reach = 0.15f) {
@@ -273,65 +388,21 @@ std::shared_ptr<Platform::Mesh> LandingMark() {
     });
 }
 
-std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown) {
-    static std::shared_ptr<Platform::Mesh> meshes[4];
-    return Once(meshes[(toTheRight ? 1 : 0) + (stepsDown ? 2 : 0)], [toTheRight, stepsDown](MeshBuilder& b) {
-        constexpr float lift = 0.012f;
-        // Bold, as it is read from the level's camera distance, on a tread
-        // half a block across.
-        constexpr float half = 0.065f;  // half the stroke's width
-        constexpr float radius = 0.2f;
-        constexpr float bend = 0.02f;  // where the stem starts to bend
-        constexpr int ARC = 6;
-        const float side = toTheRight ? 1.0f : -1.0f;
-        b.SetColor(Palette::TURN_MARK);
-        // The stroke's middle line: up the stem, then a quarter circle round to the side.
-        std::vector<Vector3> line{{0.0f, lift, -0.34f}};
-        for (int i = 0; i <= ARC; ++i) {
-            const float a = 0.5f * Math::PI * static_cast<float>(i) / static_cast<float>(ARC);
-            line.push_back({side * radius * (1.0f - std::cos(a)), lift, bend + radius * std::sin(a)});
-        }
-        AddStroke(b, line, half);
-        Vector3 base = line.back();
-        if (stepsDown) {
-            // Over the side edge, down the side and out onto the lower face,
-            // the stroke kept just off each surface.
-            const float z = base.z;
-            const Vector3 wide{0.0f, 0.0f, half};
-            const Vector3 run[] = {base,
-                                   {side * (0.5f + lift), lift, z},
-                                   {side * (0.5f + lift), lift - 1.0f, z},
-                                   {side * 0.6f, lift - 1.0f, z}};
-            for (std::size_t i = 1; i < std::size(run); ++i) {
-                b.AddQuad(run[i - 1] - wide, run[i] - wide, run[i] + wide, run[i - 1] + wide);
-            }
-            base = run[std::size(run) - 1];
-        }
-        b.AddTriangle(base + Vector3(0.0f, 0.0f, -0.17f), base + Vector3(side * 0.26f, 0.0f, 0.0f),
-                      base + Vector3(0.0f, 0.0f, 0.17f));
-    });
+std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown, TurnRoom room) {
+    static std::shared_ptr<Platform::Mesh> meshes[2][2][4];
+    const auto roomIndex = static_cast<std::size_t>(room);
+    return Once(meshes[toTheRight ? 1 : 0][stepsDown ? 1 : 0][roomIndex],
+                [toTheRight, stepsDown, room](MeshBuilder& b) {
+                    const TurnShape shape = TurnShapeFor(room);
+                    const float side = toTheRight ? 1.0f : -1.0f;
+                    for (const ArrowPaint& paint : ARROW_PAINTS) AddTurnArrow(b, paint, shape, side, stepsDown);
+                });
 }
 
 std::shared_ptr<Platform::Mesh> SwitchbackMark() {
     static std::shared_ptr<Platform::Mesh> mesh;
     return Once(mesh, [](MeshBuilder& b) {
-        constexpr float lift = 0.012f;
-        constexpr float half = 0.065f;  // as the turn arrows' stroke
-        constexpr float radius = 0.2f;
-        constexpr float bend = 0.12f;  // where the stem turns over
-        constexpr int ARC = 8;
-        b.SetColor(Palette::TURN_MARK);
-        // Up the stem towards the edge, over in a half circle, and back.
-        std::vector<Vector3> line{{-radius, lift, -0.3f}};
-        for (int i = 0; i <= ARC; ++i) {
-            const float a = Math::PI * static_cast<float>(i) / static_cast<float>(ARC);
-            line.push_back({-radius * std::cos(a), lift, bend + radius * std::sin(a)});
-        }
-        line.push_back({radius, lift, -0.14f});
-        AddStroke(b, line, half);
-        const Vector3 base = line.back();
-        b.AddTriangle(base + Vector3(-0.16f, 0.0f, 0.0f), base + Vector3(0.0f, 0.0f, -0.24f),
-                      base + Vector3(0.16f, 0.0f, 0.0f));
+        for (const ArrowPaint& paint : ARROW_PAINTS) AddSwitchbackArrow(b, paint);
     });
 }
 

@@ -41,12 +41,20 @@ std::shared_ptr<Platform::Mesh> LandingMark();
 // a twist of that hand makes, over the gap, ending in an arrowhead on the
 // far face the step lands on.
 std::shared_ptr<Platform::Mesh> TwistMark(bool clockwise);
+// Where on its face a turn arrow lies, kept clear of the other arrows there.
+enum class TurnRoom {
+    wholeFace,      // the face's only turn arrow
+    insideCorner,   // two arrows turning into the corner their edges share:
+    outsideCorner,  // one bends late, near that corner, the other early, round it
+    ownHalf,        // with other arrows that turn apart: the half at its own edge
+};
 // A turn arrow on a face: a stem towards its +z edge bending round to +x
 // (`toTheRight`) or -x, where a turning tread swiped over that edge sends the
-// creature. With `stepsDown` it runs on over that side, down the face's own
-// side and onto the face there, as deep below as the face is wide, the head
-// on that face: where a creature standing on the first one hides its middle.
-std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown);
+// creature, in a darker outline. With `stepsDown` it runs on over that side,
+// down the face's own side and onto the face there, as deep below as the face
+// is wide, the head on that face: where a creature standing on the first one
+// hides its middle.
+std::shared_ptr<Platform::Mesh> TurnMark(bool toTheRight, bool stepsDown, TurnRoom room = TurnRoom::wholeFace);
 // A U-turn arrow on a face: a stem towards its +z edge, over in a half
 // circle and back: the switchback, swiped over that edge, steps back and down.
 std::shared_ptr<Platform::Mesh> SwitchbackMark();

@@ -3,6 +3,7 @@
 // kind onto them with the game's own logic.
 
 #include "game/Dimensions.h"
+#include "game/art/Palette.h"
 #include "game/art/PropMeshes.h"
 #include "game/level/Game.h"
 #include "game/level/LevelFile.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -344,6 +346,80 @@ TEST(HalfStepArt, EachTurningEdgeCarriesAMarkBendingTheWayItSends) {
     EXPECT_TRUE(TurnMarks(straight.scene->engine).empty());
 }
 
+// The triangles of a mark lying on the face at `height`, flat on the ground plane.
+using Flat = std::array<glm::vec2, 3>;
+std::vector<Flat> TrianglesOnTheFace(const Platform::GameObject& mark, float height) {
+    const Platform::Mesh& mesh = *mark.GetComponent<Platform::MeshRenderer>()->mesh();
+    std::vector<Flat> flats;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        Flat flat;
+        bool onTheFace = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vector3 w = mark.transform().TransformPoint(mesh.positions[mesh.indices[i + k]]);
+            onTheFace = onTheFace && std::abs(w.y - height) < 0.02f;
+            flat[k] = {w.x, w.z};
+        }
+        if (onTheFace) flats.push_back(flat);
+    }
+    return flats;
+}
+
+// Whether two triangles share more than a hair: no side of either separates them.
+bool Overlap(const Flat& a, const Flat& b) {
+    for (const Flat* t : {&a, &b}) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const glm::vec2 side = (*t)[(k + 1) % 3] - (*t)[k];
+            const glm::vec2 normal{-side.y, side.x};
+            float aLow = 1e9f, aHigh = -1e9f, bLow = 1e9f, bHigh = -1e9f;
+            for (const glm::vec2& p : a)
+                aLow = std::min(aLow, glm::dot(p, normal)), aHigh = std::max(aHigh, glm::dot(p, normal));
+            for (const glm::vec2& p : b)
+                bLow = std::min(bLow, glm::dot(p, normal)), bHigh = std::max(bHigh, glm::dot(p, normal));
+            const float hair = 1e-3f * glm::length(normal);
+            if (aHigh < bLow + hair || bHigh < aLow + hair) return false;
+        }
+    }
+    return true;
+}
+
+// A tread with two turning edges carries two arrows that stay apart on its
+// face (read as an X or a fork where they cross), each still bending the way
+// its own edge sends the creature.
+TEST(HalfStepArt, TwoTurningEdgesOnATreadCarryArrowsThatNeverCross) {
+    struct Case {
+        const char* what;
+        std::string edges;
+    };
+    const Case cases[] = {
+        {"both turning into the corner their edges share",
+         "step 4 0 -1 +y\nstep 5 0 0 +y\nstepedge 4 1 0 +x stairsFromCenterLeft\n"
+         "stepedge 4 1 0 -z stairsFromCenterRight\n"},
+        {"one turning towards the other's edge, that one away",
+         "step 4 0 -1 +y\nstep 5 0 0 +y\nstepedge 4 1 0 +x stairsFromCenterLeft\n"
+         "stepedge 4 1 0 +z stairsFromCenterLeft\n"},
+        {"both turning away from each other",
+         "step 4 0 1 +y\nstep 3 0 0 +y\nstepedge 4 1 0 +x stairsFromCenterRight\n"
+         "stepedge 4 1 0 -z stairsFromCenterLeft\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Built level(RUNWAY + c.edges);
+        level.scene->Frames(1);
+        const std::vector<Platform::GameObject*> marks = TurnMarks(level.scene->engine);
+        ASSERT_EQ(marks.size(), 2u);
+        const float height = level.Node("4 1 0")->transform().position().y;
+        const std::vector<Flat> first = TrianglesOnTheFace(*marks[0], height);
+        const std::vector<Flat> second = TrianglesOnTheFace(*marks[1], height);
+        ASSERT_FALSE(first.empty());
+        ASSERT_FALSE(second.empty());
+        int crossings = 0;
+        for (const Flat& a : first) {
+            for (const Flat& b : second) crossings += Overlap(a, b) ? 1 : 0;
+        }
+        EXPECT_EQ(crossings, 0);
+    }
+}
+
 // The switchback sends the creature back the way it came, half a block down:
 // its mark runs up towards the edge swiped over and turns back, its head
 // behind the node, on the tread.
@@ -365,10 +441,18 @@ TEST(HalfStepArt, TheSwitchbackCarriesAMarkThatTurnsBack) {
     EXPECT_GT(ahead, 0.1f);
     EXPECT_LT(ahead, 0.5f * Dimensions::HALF_STEP_SIZE);
     EXPECT_LT(behind, -0.15f);
-    // The head: the stroke's last triangle, its tip furthest back.
-    const std::vector<Vector3>& points = renderer->mesh()->positions;
-    const Vector3 tip = marks[0]->transform().TransformPoint(points[points.size() - 2]);
-    EXPECT_NEAR(tip.x - at.x, behind, 1e-4f);
+    // The head: the yellow's last triangle, its tip the yellow's furthest back
+    // (the darker outline under it reaches a little further).
+    const Platform::Mesh& mesh = *renderer->mesh();
+    float yellowBehind = 1.0f;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        if (mesh.colors[i] != Palette::TURN_MARK) continue;
+        yellowBehind = std::min(yellowBehind, marks[0]->transform().TransformPoint(mesh.positions[i]).x - at.x);
+    }
+    const Vector3 tip = marks[0]->transform().TransformPoint(mesh.positions[mesh.positions.size() - 2]);
+    EXPECT_EQ(mesh.colors.back(), Palette::TURN_MARK);
+    EXPECT_NEAR(tip.x - at.x, yellowBehind, 1e-4f);
+    EXPECT_LT(behind, yellowBehind);
 }
 
 // Each half-step kind, taken by the real creature from the second runway
