@@ -71,7 +71,9 @@ void SeeThroughBlocks::LateUpdate() {
     const Game* game = Game::Instance(engine());
     const Platform::Camera* camera = Platform::Camera::Main(engine());
     if (!game || !game->character() || !camera) return;
-    std::vector<Occluder> solid = blocks;
+    // Kept from frame to frame, so the level's blocks are copied, not allocated, each frame.
+    std::vector<Occluder>& solid = solid_;
+    solid.assign(blocks.begin(), blocks.end());
     for (const Platform::Transform* box : boxes) {
         if (box && box->gameObject().activeInHierarchy()) solid.push_back({box->position(), Vector3(BOX_HALF)});
     }

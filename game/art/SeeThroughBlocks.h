@@ -65,6 +65,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    std::vector<Occluder> solid_;  // the blocks and the boxes where they stand, this frame
     void Ease(const std::vector<Occluder>& hidingCreature, const std::vector<Occluder>& hidingGoal, float deltaTime);
     void Write(const Platform::Vector4& creature, const Platform::Vector4& goal) const;
 

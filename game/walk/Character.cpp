@@ -106,7 +106,6 @@ struct Character::Walk {
     float gravity = 1.0f;
     bool inverse = false;
     float delta = 0.0f;
-    bool hasFallenToDeathTriggersOnce = false;
     float timeout = STEP_TIMEOUT;
     std::uint64_t generation = 0;
 };
@@ -299,7 +298,6 @@ void Character::StartWalk(Walk& walk) {
     walk.gravity = 1.0f;
     walk.t = 0.0f;
     walk.delta = 0.0f;
-    walk.hasFallenToDeathTriggersOnce = false;
     fallingIntoTheVoid_ = false;
     walk.inverse = false;
 }
@@ -328,7 +326,7 @@ Vector3 Character::AdvanceAlongPath(Walk& walk, float frame) {
         walk.gravity += frame * WALK_FALL_ACCELERATION;
         isFalling = true;
     } else {
-        if (isFalling && !walk.hasFallenToDeathTriggersOnce) PlaySound("Sfx Tovo Hit Ground");
+        if (isFalling && !fallingIntoTheVoid_) PlaySound("Sfx Tovo Hit Ground");
         walk.gravity = 1.0f;
         isFalling = false;
     }
@@ -352,9 +350,8 @@ void Character::ReactToWhatIsAhead(Walk& walk, const Vector3& probe) {
         engine().log().Info("Movement timeout");
         OneStepBack();
     }
-    if (!walk.hasFallenToDeathTriggersOnce && NothingUnderneath()) {
+    if (!fallingIntoTheVoid_ && NothingUnderneath()) {
         isFalling = true;
-        walk.hasFallenToDeathTriggersOnce = true;
         fallingIntoTheVoid_ = true;
         SetAnimationBool("isFalling", true);
         PlaySound("Sfx Tovo Fall To Death");
