@@ -35,7 +35,7 @@ const CHROMIUM_FLAGS = [
 ];
 // Level 5 and its shortest solution (plenara-sim --scene 5 --solve).
 const LEVEL = 5;
-const SOLUTION = ['topLeft', 'topLeft', 'topLeft'];
+const SOLUTION = ['topRight', 'topRight', 'topRight'];
 // The shipped level with the most blocks.
 const LARGEST_LEVEL = 27;
 const SAFE_AREA = { top: 47, topMax: 47, bottom: 34, bottomMax: 34, left: 0, leftMax: 0, right: 0, rightMax: 0 };
