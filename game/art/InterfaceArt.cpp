@@ -270,16 +270,6 @@ Icon FreeCameraCard() {
     return icon;
 }
 
-// The creature walks onto a turning tread seen from above and leaves it the
-// way its arrow bends, a quarter round from where the swipe pointed.
-Icon TurnCard() {
-    Icon icon;
-    icon.strokes.push_back(Box({0.1f, 0.15f}, {0.5f, 0.5f}, 0.07f));
-    icon.discs.push_back(Creature({-0.2f, -0.75f}));
-    PathArrow(icon, Joined({{-0.2f, -0.5f}, {-0.2f, 0.1f}}, Icon::Arc({0.3f, 0.1f}, 0.5f, 180.0f, 90.0f, 8)));
-    return icon;
-}
-
 Icon CardPicture(const std::string& name) {
     static const std::map<std::string, Icon (*)()> PICTURES = {
         {"edge", EdgeCard},
@@ -295,7 +285,6 @@ Icon CardPicture(const std::string& name) {
         {"boxgravity", BoxGravityCard},
         {"flip", FlipCard},
         {"freecamera", FreeCameraCard},
-        {"turn", TurnCard},
     };
     const auto found = PICTURES.find(name);
     return found != PICTURES.end() ? found->second() : Icon{};

@@ -29,7 +29,6 @@ inline constexpr Card CARDS[] = {
     {"boxgravity", "Boxes fall the way you fall"},
     {"flip", "A violet tile turns you over"},
     {"freecamera", "Tap the eye to see the whole level"},
-    {"turn", "Swipe ahead: the arrow turns you"},
 };
 
 // The longest line that fits the card on a phone 360 points across.

@@ -88,7 +88,7 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         {ok + "card\n", "t.level:6: expected 'card NAME' (use edge, wall, "},
         {ok + "card ice\n",
          "t.level:6: unknown card 'ice' (use edge, wall, underside, drop, void, twist, stairs, "
-         "halfstep, walkthrough, box, boxgravity, flip, freecamera, turn)"},
+         "halfstep, walkthrough, box, boxgravity, flip, freecamera)"},
         {ok + "card box\ncard box\n", "t.level:7: card box given twice"},
     };
     for (const Case& c : cases) {
