@@ -166,7 +166,7 @@ TEST(Runner, DeskKeysPlayTheLevelAndTheTraceHoldsEveryUndoDepth) {
 }
 
 TEST(Runner, TheTestersStairsRimScriptOnLevel43LeavesTheCreatureOnItsNode) {
-    const Result r = Sim("--scene 43 --frames 3700 --only Character --input " + FIXTURES + "stairs-rim-43.input");
+    const Result r = Sim("--scene " + FIXTURES + "levels/top-first.level --frames 3700 --only Character --input " + FIXTURES + "stairs-rim-43.input");
     ASSERT_EQ(r.status, 0) << r.out;
     const auto final = nlohmann::json::parse(r.out)["final"];
     EXPECT_EQ(final["game"]["waitingForStepToComplete"], false);
