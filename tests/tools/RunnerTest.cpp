@@ -165,8 +165,9 @@ TEST(Runner, DeskKeysPlayTheLevelAndTheTraceHoldsEveryUndoDepth) {
     }
 }
 
-TEST(Runner, TheTestersStairsRimScriptOnLevel43LeavesTheCreatureOnItsNode) {
-    const Result r = Sim("--scene " + FIXTURES + "levels/top-first.level --frames 3700 --only Character --input " + FIXTURES + "stairs-rim-43.input");
+TEST(Runner, TheTestersStairsRimScriptOnTheOldLevel43LeavesTheCreatureOnItsNode) {
+    const Result r = Sim("--scene " + FIXTURES + "levels/top-first.level --frames 3700 --only Character --input " +
+                         FIXTURES + "stairs-rim-43.input");
     ASSERT_EQ(r.status, 0) << r.out;
     const auto final = nlohmann::json::parse(r.out)["final"];
     EXPECT_EQ(final["game"]["waitingForStepToComplete"], false);
