@@ -3,7 +3,8 @@
 // start up to its first frame.
 
 #include "game/GameComponents.h"
-#include "game/map/LevelSelectionController.h"
+#include "game/Progress.h"
+#include "game/map/MapSession.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Preferences.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using Plenara::LevelSelectionController;
+using Plenara::Progress;
 using Plenara::MapSession;
 
 constexpr float STEP = 1.0f / 60.0f;
@@ -30,9 +31,9 @@ void FiftyLevels(Platform::Engine& engine) {
 
 std::string StartMap(Platform::Engine& engine, int completed, bool ending) {
     engine.preferences().DeleteAll();
-    engine.preferences().SetInt(LevelSelectionController::LEVEL_COMPLETED, completed);
-    engine.preferences().SetInt(LevelSelectionController::LINES_DRAWN_TO_LEVEL, completed);
-    MapSession::Of(engine).playAllLevelsCompletedAnimation = ending;
+    engine.preferences().SetInt(Progress::LEVEL_COMPLETED, completed);
+    engine.preferences().SetInt(Progress::LINES_DRAWN_TO_LEVEL, completed);
+    Progress::EndingDue(engine) = ending;
     return engine.scenes().LoadSceneNow(0);
 }
 

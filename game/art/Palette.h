@@ -13,6 +13,8 @@ using Platform::Color;
 inline constexpr Color SKY_TOP{0.043f, 0.055f, 0.106f, 1.0f};
 inline constexpr Color SKY_MIDDLE{0.098f, 0.118f, 0.212f, 1.0f};
 inline constexpr Color SKY_BOTTOM{0.212f, 0.176f, 0.286f, 1.0f};
+// The one colour the sky passes through between the map and a level.
+inline constexpr Color MAP_BLEND{12.0f / 255.0f, 5.0f / 255.0f, 35.0f / 255.0f, 1.0f};
 
 inline constexpr Color BLOCK_TOP{0.925f, 0.875f, 0.796f, 1.0f};
 inline constexpr Color BLOCK_FRONT{0.690f, 0.627f, 0.675f, 1.0f};

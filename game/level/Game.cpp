@@ -1,5 +1,6 @@
 #include "game/level/Game.h"
 
+#include "game/Progress.h"
 #include "game/analytics/Analytics.h"
 #include "game/art/LevelArt.h"
 #include "game/audio/AudioManager.h"
@@ -7,7 +8,6 @@
 #include "game/hud/UI.h"
 #include "game/level/CameraSettings.h"
 #include "game/level/LevelFile.h"
-#include "game/map/LevelSelectionController.h"
 #include "game/pieces/Goal.h"
 #include "game/pieces/Piece.h"
 #include "game/walk/Character.h"
@@ -346,13 +346,10 @@ void Game::LevelPassed() {
     levelPass = true;
     AnimateToLevelSelection(5.0f);
     state_ = GameState::LevelCompleted;
-    Platform::Preferences& prefs = engine().preferences();
     const int index = engine().scenes().activeSceneIndex();
-    prefs.SetInt("LEVEL_COMPLETED", std::max(index, prefs.GetInt("LEVEL_COMPLETED", 0)));
+    Progress::MarkCompleted(engine(), index);
     if (character_) StartCoroutine(character_->PlayLevelPassedAnimation());
-    if (engine().scenes().sceneCountInBuildSettings() == index + 1)
-        MapSession::Of(engine()).playAllLevelsCompletedAnimation = true;
-    if (index == LAST_LEVEL) {
+    if (index == Progress::LEVEL_COUNT) {
         PlaySound("Sfx Final Level Pass");
         FadeInSound("Theme Outro", 3.0f);
     } else {

@@ -41,7 +41,6 @@ public:
     static constexpr int CenterPointLayer = Layers::CenterPointLayer;
     static constexpr int PhysicsObjectLayer = Layers::PhysicsObjectLayer;
     static constexpr int GravityFlipLayer = Layers::GravityFlipLayer;
-    static constexpr int LAST_LEVEL = 50;
 
     // The level controller of this engine's scene, or nullptr.
     static Game* Instance(Platform::Engine& engine);

@@ -3,6 +3,7 @@
 // turns in quarter turns, and in free mode orbits the level's centre with
 // inertia.
 
+#include "game/Progress.h"
 #include "game/anim/Easing.h"
 #include "game/level/CameraSettings.h"
 #include "game/level/Game.h"
@@ -46,7 +47,7 @@ constexpr float SIDE_WALL_MAX_UPNESS = 0.5f;
 constexpr int OUTSIDE_BUILD_LEVEL = 3;  // a level at the table's most common distance, 21
 
 // Portrait distances per scene index 0..50; wide or very tall screens add 2.
-constexpr std::array<float, 51> PORTRAIT_DISTANCES = {
+constexpr std::array<float, Progress::LEVEL_COUNT + 1> PORTRAIT_DISTANCES = {
     0,  17, 17, 21, 21, 17, 21, 17, 17, 21, 21, 17, 21, 17, 21, 17, 17, 21, 21, 17, 21, 17, 21, 25, 25, 21,
     21, 25, 25, 25, 25, 25, 21, 33, 21, 21, 29, 25, 21, 25, 21, 21, 21, 25, 21, 25, 25, 25, 25, 25, 21};
 
@@ -70,7 +71,7 @@ float Game::GetCameraDistanceForLevel() const {
     const int active = engine().scenes().activeSceneIndex();
     // A level opened from its file outside the build has no entry of its own:
     // it gets the distance most levels use rather than the map's 0.
-    const int index = active < 0 ? OUTSIDE_BUILD_LEVEL : std::clamp(active, 0, LAST_LEVEL);
+    const int index = active < 0 ? OUTSIDE_BUILD_LEVEL : std::clamp(active, 0, Progress::LEVEL_COUNT);
     const bool ownDistance = index != 0 && level_ && level_->cameraLine != 0;
     const float base = ownDistance ? level_->cameraDistance : PORTRAIT_DISTANCES[static_cast<std::size_t>(index)];
     return index == 0 ? base : base + (landscape || veryTall ? 2.0f : 0.0f);

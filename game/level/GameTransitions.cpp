@@ -4,11 +4,12 @@
 // then the map loads.
 
 #include "game/DebugSettings.h"
+#include "game/Progress.h"
 #include "game/anim/Easing.h"
 #include "game/anim/SkyBlend.h"
+#include "game/art/Palette.h"
 #include "game/hud/UI.h"
 #include "game/level/Game.h"
-#include "game/map/LevelSelectionController.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -38,7 +39,7 @@ Task Game::AnimateIn() {
     disableInput = true;
     const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
     const SkyBlend::Colors colors = SkyBlend::Read(*skybox);
-    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(LevelSelectionController::BLEND_COLOR);
+    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(Palette::MAP_BLEND);
     for (;;) {
         if (t >= 1.0f) {
             disableInput = false;
@@ -58,12 +59,12 @@ Task Game::LoadLevelSelection(float time) {
     float multiplier = 1.0f;
     float multiplierTarget = 1.0f;
     const float startRotation = cameraRotationHorizontal;
-    const bool isLastLevel = engine().scenes().activeSceneIndex() == LAST_LEVEL;
+    const bool isLastLevel = engine().scenes().activeSceneIndex() == Progress::LEVEL_COUNT;
     // The colours as they are now: leaving during the entry starts from a
     // sky that is still partly blended.
     const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
     const SkyBlend::Colors colors = SkyBlend::Read(*skybox);
-    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(LevelSelectionController::BLEND_COLOR);
+    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(Palette::MAP_BLEND);
     for (;;) {
         if (t >= 1.0f) {
             engine().tasks().StopAll(this);

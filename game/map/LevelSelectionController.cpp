@@ -59,8 +59,8 @@ void LevelSelectionController::Awake() {
 
 void LevelSelectionController::ReadProgress() {
     maxLevels = engine().scenes().sceneCountInBuildSettings() - 1;
-    lastCompletedLevel = StoredLevel(LEVEL_COMPLETED);
-    drawLinesToLevel = std::max(1, std::max(StoredLevel(LINES_DRAWN_TO_LEVEL), lastCompletedLevel));
+    lastCompletedLevel = StoredLevel(Progress::LEVEL_COMPLETED);
+    drawLinesToLevel = std::max(1, std::max(StoredLevel(Progress::LINES_DRAWN_TO_LEVEL), lastCompletedLevel));
     engine().log().Info("Levels available: " + std::to_string(maxLevels));
     FitNodesToBuild();
 }
@@ -118,7 +118,7 @@ void LevelSelectionController::Start() {
     if (!firstLevel) engine().log().Info("firstLevel not found! " + gameObject().name);
     FindSceneObjects();
     MeasureBounds();
-    if (session().playAllLevelsCompletedAnimation) {
+    if (Progress::EndingDue(engine())) {
         ShowEndingAnimation();
     } else {
         if (firstLevel) firstLevel->DrawLines(1, drawLinesToLevel, nextLevel());
@@ -134,7 +134,7 @@ void LevelSelectionController::Start() {
     animateCameraIn = StartCoroutine(AnimateCameraIn());
     StartCoroutine(BlendColorsIn());
     SetLevelNumberToSelected();
-    if (!session().playAllLevelsCompletedAnimation) levelTextAnimator = StartCoroutine(AnimateLevelNumber(false));
+    if (!Progress::EndingDue(engine())) levelTextAnimator = StartCoroutine(AnimateLevelNumber(false));
 }
 
 void LevelSelectionController::FindSceneObjects() {

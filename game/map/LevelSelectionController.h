@@ -7,6 +7,7 @@
 // brings the ending. Its tasks live in LevelSelectionTransitions.cpp (camera,
 // sky, ring, level number, level start) and LevelSelectionEnding.cpp.
 
+#include "game/Progress.h"
 #include "game/anim/ExtendedComponent.h"
 #include "game/map/MapSession.h"
 #include "platform/core/ComponentRegistry.h"
@@ -38,10 +39,8 @@ struct MapBounds {
 
 class LevelSelectionController : public ExtendedComponent {
 public:
-    static constexpr const char* LEVEL_COMPLETED = "LEVEL_COMPLETED";
-    static constexpr const char* LINES_DRAWN_TO_LEVEL = "LINES_DRAWN_TO_LEVEL";
     // No node carries this index, so nothing reads as selected.
-    static constexpr int NO_SELECTION = 51;
+    static constexpr int NO_SELECTION = Progress::LEVEL_COUNT + 1;
     static constexpr float TAP_TIME = 0.25f;
     static constexpr float NODE_TAP_SQUARED = 0.5f;
     static constexpr float BUTTON_TAP_SQUARED = 0.25f;
@@ -50,7 +49,6 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
     static constexpr int SLEEP_TIMEOUT_SECONDS = 30;
 
-    static constexpr Platform::Color BLEND_COLOR{12.0f / 255.0f, 5.0f / 255.0f, 35.0f / 255.0f, 1.0f};
     static constexpr Platform::Color COLOR1{23.0f / 255.0f, 16.0f / 255.0f, 49.0f / 255.0f, 1.0f};
     static constexpr Platform::Color COLOR2{33.0f / 255.0f, 25.0f / 255.0f, 63.0f / 255.0f, 1.0f};
     static constexpr Platform::Color COLOR3 = COLOR1;

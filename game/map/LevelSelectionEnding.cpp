@@ -56,7 +56,7 @@ void LevelSelectionController::ShowEndingAnimation() {
 }
 
 void LevelSelectionController::OnLastEndingLine(Platform::GameObject* glow) {
-    session().playAllLevelsCompletedAnimation = false;
+    Progress::EndingDue(engine()) = false;
     if (glow) glow->SetActive(true);
     PlaceAllCompletedParticles();
     for (Platform::ParticleSystem* p :

@@ -4,6 +4,7 @@
 
 #include "game/anim/Easing.h"
 #include "game/anim/SkyBlend.h"
+#include "game/art/Palette.h"
 #include "game/audio/AudioManager.h"
 #include "game/map/LevelSelectionController.h"
 #include "game/map/LevelSelector.h"
@@ -77,14 +78,14 @@ Task LevelSelectionController::AnimateCameraIn() {
         }
         camera->transform().SetPosition(end);
     }
-    if (!session().playAllLevelsCompletedAnimation) disableInput = false;
+    if (!Progress::EndingDue(engine())) disableInput = false;
 }
 
 Task LevelSelectionController::BlendColorsIn() {
     float t = 0.0f;
     const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
     const SkyBlend::Colors colors = {COLOR1, COLOR2, COLOR3};
-    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(BLEND_COLOR);
+    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(Palette::MAP_BLEND);
     while (t < 1.0f) {
         t += engine().time().deltaTime() / SKY_FADE_TIME;
         SkyBlend::Blend(*skybox, blendcolor, colors, Easing::Cubic::In(t));
@@ -142,7 +143,7 @@ Task LevelSelectionController::LoadLevelAnimation(int levelIndex) {
     const Vector3 end = start - Vector3{0.0f, CAMERA_RISE, 0.0f};
     const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
     const SkyBlend::Colors colors = SkyBlend::Read(*skybox);
-    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(BLEND_COLOR);
+    const SkyBlend::Colors blendcolor = SkyBlend::Uniform(Palette::MAP_BLEND);
     StopCoroutine(levelSelectionAnimation);
     Platform::Material* material = RingMaterial(levelSelectionIndicator);
     if (particleDetails) particleDetails->Emit(LOAD_SPARKLES);

@@ -118,7 +118,7 @@ int LevelSelector::DrawLines(int index, int drawLinesToLevel, int lastCompletedL
             AddLineRenderer()->SetPositions({here, there});
         } else if (lastCompletedLevel == child->levelIndex) {
             LineRenderer* line = AddLineRenderer();
-            engine().preferences().SetInt(LevelSelectionController::LINES_DRAWN_TO_LEVEL, lastCompletedLevel);
+            engine().preferences().SetInt(Progress::LINES_DRAWN_TO_LEVEL, lastCompletedLevel);
             StartCoroutine(AnimateLineRenderer(line, here, there, child, DRAW_LINE_TIME));
         }
         sum += child->DrawLines(child->levelIndex, drawLinesToLevel, lastCompletedLevel);

@@ -1,9 +1,10 @@
 #pragma once
 // What the map remembers from one visit to the next while the game runs: the
-// intro has played, the services are set up, the ending is due, what has
-// been reported already. It belongs to the engine the game runs in, not to
-// the process, so a second engine (a test, a tool playing many sessions)
-// starts as a fresh game does, and nothing needs resetting by hand.
+// intro has played, the services are set up, what has been reported
+// already (the ending that is due is the progress's, game/Progress.h). It
+// belongs to the engine the game runs in, not to the process, so a second
+// engine (a test, a tool playing many sessions) starts as a fresh game does,
+// and nothing needs resetting by hand.
 
 #include "platform/core/Engine.h"
 
@@ -13,9 +14,6 @@
 namespace Plenara {
 
 struct MapSession {
-    // Set by the level controller when the last level of the build is
-    // passed; the ending clears it.
-    bool playAllLevelsCompletedAnimation = false;
     // Set when the intro starts: it plays at most once in a session.
     bool introPlayed = false;
     // Set after the once-a-session service set-up.

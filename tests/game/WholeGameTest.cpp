@@ -104,13 +104,12 @@ TEST(WholeGame, EveryLevelInOrderThroughTheMapThenTheEnding) {
                 game.RunUntil([&] { return play->IsIdle() || play->state() == GameState::LevelCompleted; }, 10.0f));
         }
         ASSERT_EQ(play->state(), GameState::LevelCompleted);
-        EXPECT_EQ(game.engine.preferences().GetInt(LevelSelectionController::LEVEL_COMPLETED), level);
+        EXPECT_EQ(game.engine.preferences().GetInt(Progress::LEVEL_COMPLETED), level);
     }
     // The last level sends the map into its ending, which clears the flag when done.
-    MapSession& session = MapSession::Of(game.engine);
-    EXPECT_TRUE(session.playAllLevelsCompletedAnimation);
+    EXPECT_TRUE(Progress::EndingDue(game.engine));
     ASSERT_TRUE(game.RunUntil([&] { return game.scene() == 0; }, 15.0f));
-    EXPECT_TRUE(game.RunUntil([&] { return !session.playAllLevelsCompletedAnimation; }, 120.0f))
+    EXPECT_TRUE(game.RunUntil([&] { return !Progress::EndingDue(game.engine); }, 120.0f))
         << "the ending did not play to its end";
 }
 

@@ -2,6 +2,7 @@
 // A level loaded into a fresh engine, as the game loads it, for scenario tests.
 
 #include "game/GameComponents.h"
+#include "game/Progress.h"
 #include "game/level/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -26,7 +27,8 @@ public:
         Plenara::RegisterGameComponents(engine);
         if (buildIndex >= 0) {
             std::vector<Platform::SceneEntry> scenes;
-            for (int i = 0; i <= std::max(buildIndex, 50); ++i) scenes.push_back({"Level " + std::to_string(i), path});
+            for (int i = 0; i <= std::max(buildIndex, Plenara::Progress::LEVEL_COUNT); ++i)
+                scenes.push_back({"Level " + std::to_string(i), path});
             engine.scenes().SetBuildScenes(std::move(scenes));
             error = engine.scenes().LoadSceneNow(buildIndex);
         } else {

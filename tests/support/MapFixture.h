@@ -41,7 +41,7 @@ public:
         for (const auto& [key, value] : start.preferences) engine.preferences().SetInt(key, value);
         Plenara::MapSession& session = Plenara::MapSession::Of(engine);
         session.introPlayed = start.introPlayed;
-        session.playAllLevelsCompletedAnimation = start.playEnding;
+        Plenara::Progress::EndingDue(engine) = start.playEnding;
         error = engine.scenes().LoadSceneNow(0);
     }
 

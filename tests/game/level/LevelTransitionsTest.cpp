@@ -2,9 +2,9 @@
 // when input and the buttons come back, and the exit's swing to the map,
 // hurried by a tap except after the last level.
 
+#include "game/art/Palette.h"
 #include "game/hud/UI.h"
 #include "game/level/Game.h"
-#include "game/map/LevelSelectionController.h"
 #include "game/walk/Character.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderSettings.h"
@@ -87,7 +87,7 @@ TEST(LevelEntry, TheCameraDropsInWhileTheSkyFadesFromTheMapsBlendColour) {
     scene.Frames(1);
     Game* game = Game::Instance(scene.engine);
     EXPECT_GT(game->cameraUpOffset, 45.0f);  // 50 up, settling fast at first
-    EXPECT_LT(Distance(SkyTop(scene), LevelSelectionController::BLEND_COLOR), 0.01f);
+    EXPECT_LT(Distance(SkyTop(scene), Plenara::Palette::MAP_BLEND), 0.01f);
     float previousOffset = game->cameraUpOffset;
     for (int frame = 2; frame <= FramesFor(3.0f) + 2; ++frame) {
         scene.Frames(1);
@@ -158,7 +158,7 @@ TEST(LevelExit, LeavingDuringTheEntryStartsFromTheHalfBlendedSky) {
     LevelScene scene{FixtureLevel("pieces.level"), 7};
     ASSERT_EQ(scene.error, "");
     const Color own = scene.engine.materials().Find("Level Sky")->GetColor("_Color1");
-    const Color blend = LevelSelectionController::BLEND_COLOR;
+    const Color blend = Plenara::Palette::MAP_BLEND;
     scene.Frames(FramesFor(0.5f));
     const Color halfway = SkyTop(scene);
     ASSERT_GT(Distance(halfway, own), 0.005f);

@@ -24,7 +24,7 @@ namespace {
 // The map after the last level was passed, the outro playing for `outroSeconds`
 // (none when 0), as the level controller leaves it.
 MapStart Ending(int levels = 50) {
-    return {.levels = levels, .preferences = {{LevelSelectionController::LEVEL_COMPLETED, levels}}, .playEnding = true};
+    return {.levels = levels, .preferences = {{Progress::LEVEL_COMPLETED, levels}}, .playEnding = true};
 }
 
 void StartOutro(MapScene& map, float outroSeconds) {
@@ -76,7 +76,7 @@ Timeline RunEnding(MapScene& map, float seconds) {
         starsWereEmitting = stars->isEmitting();
         if (!c.disableInput && line.inputBackAt < 0.0f) line.inputBackAt = now;
         if (f == 51 * 60) line.alphaAt51 = ButtonAlpha(map, "Audio");
-        if (!c.session().playAllLevelsCompletedAnimation && line.flagClearedAt < 0.0f) line.flagClearedAt = now;
+        if (!Progress::EndingDue(c.engine()) && line.flagClearedAt < 0.0f) line.flagClearedAt = now;
     }
     return line;
 }

@@ -23,8 +23,8 @@ namespace Math = Platform::Math;
 
 namespace {
 
-constexpr const char* COMPLETED = LevelSelectionController::LEVEL_COMPLETED;
-constexpr const char* LINES = LevelSelectionController::LINES_DRAWN_TO_LEVEL;
+constexpr const char* COMPLETED = Progress::LEVEL_COMPLETED;
+constexpr const char* LINES = Progress::LINES_DRAWN_TO_LEVEL;
 
 Platform::Color RingTint(const MapScene& map) {
     return map.controller()->levelSelectionIndicator->GetComponent<Platform::Renderer>()->material().GetColor(

@@ -65,7 +65,7 @@ TEST(LevelSelectorTest, NumbersTheTreeDepthFirstAndNamesTheNodes) {
     EXPECT_TRUE(t.root->highlighted);
     EXPECT_FALSE(t.a->highlighted);
     EXPECT_TRUE(t.root->lineRenderers.empty());
-    EXPECT_FALSE(t.engine.preferences().HasKey(LevelSelectionController::LINES_DRAWN_TO_LEVEL));
+    EXPECT_FALSE(t.engine.preferences().HasKey(Progress::LINES_DRAWN_TO_LEVEL));
 }
 
 TEST(LevelSelectorTest, MissingEntriesAreDroppedAndTheNextNodeTakesTheirNumber) {
@@ -103,7 +103,7 @@ TEST(LevelSelectorTest, ReachedNodesGetFinishedLinesAndTheNewLevelsLineDrawsItse
     ASSERT_EQ(t.root->lineRenderers.size(), 1u);  // root-A only: B is neither reached nor next
     EXPECT_TRUE(Math::Approximately(t.root->lineRenderers[0]->GetPosition(1), t.a->transform().position()));
     ASSERT_EQ(t.a->lineRenderers.size(), 1u);
-    EXPECT_EQ(t.engine.preferences().GetInt(LevelSelectionController::LINES_DRAWN_TO_LEVEL), 3);
+    EXPECT_EQ(t.engine.preferences().GetInt(Progress::LINES_DRAWN_TO_LEVEL), 3);
 
     Platform::LineRenderer& line = *t.a->lineRenderers[0];
     const Vector3 from = t.a->transform().position();
