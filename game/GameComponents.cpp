@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/Layers.h"
 #include "game/analytics/Analytics.h"
 #include "game/art/InterfaceArt.h"
 #include "game/art/MapArt.h"
@@ -32,6 +33,7 @@
 namespace Plenara {
 
 void RegisterGameComponents(Platform::Engine& engine) {
+    Layers::NameGameLayers();
     Platform::ComponentRegistry& registry = engine.registry();
     registry.Register<Game>("Game");
     registry.Register<KeyboardControls>("KeyboardControls");

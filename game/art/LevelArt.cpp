@@ -1,6 +1,7 @@
 #include "game/art/LevelArt.h"
 
 #include "game/Dimensions.h"
+#include "game/Layers.h"
 #include "game/art/BlockMesh.h"
 #include "game/art/BlockShading.h"
 #include "game/art/ContactShadows.h"
@@ -316,7 +317,7 @@ private:
         const Vector3 up = t.up();
         const Vector3 step = start.GetPath(t.rotation() * CenterPoint::LocalAxis(edge)).front().direction();
         const std::uint32_t blocks =
-            Platform::LayerMask::AllLayers & ~Platform::LayerMask::GetMask({"Character", "PhysicsObject"});
+            Platform::LayerMask::AllLayers & ~(Layers::CharacterMask | Layers::PhysicsObjectMask);
         const EdgeDrop drop = EdgeDrop::Find(engine_.physics(), start, t.position(), up, step, blocks);
         if (drop.ontoItsOwnBlock) return {};  // no way over it: the creature stays on its node
         // Met by something on the way, the walk turns back: the edge is a wall.

@@ -108,7 +108,7 @@ bool PhysicsObject::CanBePushed(const Vector3& direction) {
     const auto everything = static_cast<std::uint32_t>(layermaskEverything);
     if (Hits(direction, PUSH_PROBE_DISTANCE, everything, hit)) return false;
     // No chain pushing: a box carrying another box stays.
-    const std::uint32_t boxes = Platform::LayerMask::GetMask({"PhysicsObject"});
+    const std::uint32_t boxes = Layers::PhysicsObjectMask;
     return !Hits(-gravity_, PUSH_PROBE_DISTANCE, boxes, hit);
 }
 

@@ -37,11 +37,6 @@ struct LevelBounds {
 
 class Game : public Undoable<CameraUndoData> {
 public:
-    static constexpr int CharacterLayer = Layers::CharacterLayer;
-    static constexpr int CenterPointLayer = Layers::CenterPointLayer;
-    static constexpr int PhysicsObjectLayer = Layers::PhysicsObjectLayer;
-    static constexpr int GravityFlipLayer = Layers::GravityFlipLayer;
-
     // The level controller of this engine's scene, or nullptr.
     static Game* Instance(Platform::Engine& engine);
 

@@ -1,6 +1,7 @@
 #include "game/level/LevelBuilder.h"
 
 #include "game/Dimensions.h"
+#include "game/Layers.h"
 #include "game/art/LevelArt.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
@@ -163,7 +164,7 @@ private:
     void Box(const Cell& cell, int number) {
         GameObject* box = engine_.CreateObject("Box " + std::to_string(number));
         box->transform().SetPosition(V(cell));
-        box->SetLayer(Game::PhysicsObjectLayer);
+        box->SetLayer(Layers::PhysicsObjectLayer);
         box->AddComponent<PhysicsObject>();
         Collide(*box, Vector3(0.0f), Vector3(1.0f));
         built_.boxes.push_back({box, Child(box->transform(), "model"), Child(box->transform(), "shadow")});

@@ -82,8 +82,6 @@ constexpr float SAME_FACING_DEGREES = 0.01f;
 // Half the walks start with the other foot.
 constexpr float MIRROR_WALK_CHANCE = 0.5f;
 
-std::uint32_t Mask(const char* layer) { return LayerMask::GetMask({layer}); }
-
 // A rotation by `degrees` about `axis`, or none when the axis has no length.
 Quaternion TurnAbout(float degrees, const Vector3& axis) {
     if (glm::length(axis) < 1e-6f) return Math::Identity();
@@ -242,8 +240,8 @@ bool Character::CompleteFlatStep(std::vector<PathPoint>& path, const CenterPoint
         path.push_back(point);
     };
     RaycastHit ahead;
-    const bool hitA = physics.Raycast(p + FACE_LIFT * u, glm::normalize(f), ahead, NEXT_NODE_REACH, Mask("CenterPoint"),
-                                      QueryTriggers::Collide);
+    const bool hitA = physics.Raycast(p + FACE_LIFT * u, glm::normalize(f), ahead, NEXT_NODE_REACH,
+                                      Layers::CenterPointMask, QueryTriggers::Collide);
     const bool hitB = physics.Raycast(p + FLOOR_PROBE_LIFT * u + HALF_BLOCK * f, -u, FLOOR_PROBE_DEPTH, EVERYTHING,
                                       QueryTriggers::Ignore);
     if (hitA && hitB) {
@@ -372,8 +370,9 @@ void Character::EndWalk(Walk& walk) {
 
 CenterPoint* Character::GetCenterPoint(const Vector3& position, const CenterPoint* currentPoint) const {
     const Vector3 up = transform().up();
-    const auto colliders = engine().physics().OverlapBox(
-        position, Vector3(NODE_PROBE_HALF_SIZE), transform().rotation(), Mask("CenterPoint"), QueryTriggers::Collide);
+    const auto colliders =
+        engine().physics().OverlapBox(position, Vector3(NODE_PROBE_HALF_SIZE), transform().rotation(),
+                                      Layers::CenterPointMask, QueryTriggers::Collide);
     const Platform::Transform* currentParent = currentPoint ? currentPoint->transform().parent() : nullptr;
     CenterPoint* candidate = nullptr;
     for (Platform::BoxCollider* collider : colliders) {
@@ -393,7 +392,7 @@ bool Character::CollidesForward(const Vector3& direction, const CenterPoint* sta
                                 bool pushPhysicsObjects) {
     if (glm::length(direction) < 1e-6f) return false;
     Platform::BoxCollider* met = ObstacleProbe::Find(engine().physics(), transform().position(), transform().up(),
-                                                     direction, ~Mask("Character"));
+                                                     direction, ~Layers::CharacterMask);
     if (!met) return false;
     Platform::GameObject& object = met->gameObject();
     if (pushPhysicsObjects) {
@@ -419,7 +418,7 @@ bool Character::IsInsideBox() const {
     const Vector3 center = transform().position() + transform().up() * BODY_MIDDLE;
     return !engine()
                 .physics()
-                .OverlapBox(center, Vector3(INSIDE_BOX_HALF_SIZE), Math::Identity(), Mask("PhysicsObject"),
+                .OverlapBox(center, Vector3(INSIDE_BOX_HALF_SIZE), Math::Identity(), Layers::PhysicsObjectMask,
                             QueryTriggers::Ignore)
                 .empty();
 }
@@ -427,7 +426,7 @@ bool Character::IsInsideBox() const {
 bool Character::CheckIfShoudFlipGravity() const {
     const auto colliders =
         engine().physics().OverlapBox(transform().position(), Vector3(NODE_PROBE_HALF_SIZE), transform().rotation(),
-                                      Mask("GravityFlip"), QueryTriggers::Collide);
+                                      Layers::GravityFlipMask, QueryTriggers::Collide);
     for (Platform::BoxCollider* collider : colliders) {
         const auto* tile = collider->gameObject().GetComponent<Plenara::GravityFlip>();
         if (tile && tile->CheckIfBothAreFacingUp(this)) return true;

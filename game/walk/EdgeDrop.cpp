@@ -1,12 +1,12 @@
 #include "game/walk/EdgeDrop.h"
 
+#include "game/Layers.h"
 #include "game/walk/CenterPoint.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 
 namespace Plenara {
 
-using Platform::LayerMask;
 using Platform::QueryTriggers;
 using Platform::RaycastHit;
 using Platform::Vector3;
@@ -32,8 +32,8 @@ EdgeDrop EdgeDrop::Find(Platform::Physics& physics, const CenterPoint& start, co
     const Platform::Transform* block = start.transform().parent();
     drop.ontoItsOwnBlock = block && ground.collider && ground.collider->transform().IsChildOf(*block);
     RaycastHit landing;
-    if (physics.Raycast(ground.point + FACE_LIFT * up, step, landing, NEXT_NODE_REACH,
-                        LayerMask::GetMask({"CenterPoint"}), QueryTriggers::Collide)) {
+    if (physics.Raycast(ground.point + FACE_LIFT * up, step, landing, NEXT_NODE_REACH, Layers::CenterPointMask,
+                        QueryTriggers::Collide)) {
         drop.landing = landing.collider->gameObject().GetComponent<CenterPoint>();
     }
     return drop;

@@ -6,28 +6,38 @@ namespace Platform {
 
 namespace {
 
-// Layers 0..7 are the engine's own; 8..11 are the ones the game's components use.
-constexpr std::array<std::string_view, LayerMask::LAYER_COUNT> LAYER_NAMES = {
-    "Default",     "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Character",
-    "CenterPoint", "PhysicsObject", "GravityFlip",
-};
+// Layers 0..7 are the engine's own; the rest are named by the game.
+std::array<std::string, LayerMask::LAYER_COUNT>& LayerNames() {
+    static std::array<std::string, LayerMask::LAYER_COUNT> names = {
+        "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
+    };
+    return names;
+}
 
 std::uint32_t BitOfName(std::string_view name) { return LayerMask::Bit(LayerMask::NameToLayer(name)); }
 
 }  // namespace
 
+bool LayerMask::NameLayer(int layer, std::string_view name) {
+    if (layer < FIRST_USER_LAYER || layer >= LAYER_COUNT || name.empty()) return false;
+    const int named = NameToLayer(name);
+    if (named >= 0 && named != layer) return false;
+    LayerNames()[static_cast<std::size_t>(layer)] = std::string(name);
+    return true;
+}
+
 int LayerMask::NameToLayer(std::string_view name) {
     // An empty name would otherwise match every unnamed layer.
     if (name.empty()) return -1;
     for (int layer = 0; layer < LAYER_COUNT; ++layer) {
-        if (LAYER_NAMES[static_cast<std::size_t>(layer)] == name) return layer;
+        if (LayerNames()[static_cast<std::size_t>(layer)] == name) return layer;
     }
     return -1;
 }
 
 std::string_view LayerMask::LayerToName(int layer) {
     if (layer < 0 || layer >= LAYER_COUNT) return {};
-    return LAYER_NAMES[static_cast<std::size_t>(layer)];
+    return LayerNames()[static_cast<std::size_t>(layer)];
 }
 
 std::uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {

@@ -309,7 +309,40 @@ TEST(PhysicsWorldRay, HitsWithinTheTieWindowGoToTheEarlierCollider) {
 
 // --- layers ----------------------------------------------------------------
 
+// The user layers named as the game names them when it starts.
+void NameUserLayers() {
+    for (const auto& [layer, name] : std::vector<std::pair<int, std::string>>{
+             {8, "Character"}, {9, "CenterPoint"}, {10, "PhysicsObject"}, {11, "GravityFlip"}}) {
+        ASSERT_TRUE(LayerMask::NameLayer(layer, name)) << name;
+    }
+}
+
+TEST(LayerMask, OnlyUserLayersTakeANameAndNoNameIsTwoLayers) {
+    NameUserLayers();
+    struct Case {
+        int layer;
+        std::string name;
+    };
+    const std::vector<Case> refused = {
+        {0, "Floor"},       // the platform's own layers keep their names
+        {7, "Floor"},       //
+        {32, "Floor"},      // outside the table
+        {-1, "Floor"},      //
+        {12, ""},           // an empty name would match every unnamed layer
+        {12, "Character"},  // already layer 8's
+        {12, "Default"},    // already layer 0's
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(LayerMask::NameLayer(c.layer, c.name)) << c.layer << " " << c.name;
+        EXPECT_EQ(LayerMask::LayerToName(12), "");
+    }
+    EXPECT_EQ(LayerMask::NameToLayer("Character"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_TRUE(LayerMask::NameLayer(8, "Character")) << "naming a layer again as it is named changes nothing";
+}
+
 TEST(LayerMask, GameLayerNamesMapToTheirBits) {
+    NameUserLayers();
     struct Case {
         std::vector<std::string> names;
         std::vector<int> layers;
@@ -351,6 +384,7 @@ TEST(LayerMask, LayerNumbersOutsideTheRangeHaveNoBit) {
 }
 
 TEST(PhysicsWorldLayers, MaskPicksWhichCollidersAQuerySees) {
+    NameUserLayers();
     PhysicsWorld world;
     // Along +x: one block per layer, nearest first.
     const std::vector<int> layers = {8, 9, 10, 11, 0};

@@ -83,6 +83,7 @@ struct SceneFileTest : ::testing::Test {
 };
 
 TEST_F(SceneFileTest, BuildsObjectsChildrenComponentsAndFields) {
+    ASSERT_TRUE(LayerMask::NameLayer(8, "Character"));  // as a game names its layers
     const std::string err = Build(R"({"objects": [
       {"name": "Hero", "layer": "Character", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
        "components": [

@@ -161,7 +161,7 @@ TEST(BoxGravity, ABareBoxReportsItsMissingPartsAndFallsWorldDown) {
     EXPECT_TRUE(logged("Model not found for PhysicsObject"));
     EXPECT_TRUE(logged("Shadow not found for PhysicsObject"));
     EXPECT_EQ(box->speed, PhysicsObject::DEFAULT_SPEED);
-    EXPECT_EQ(box->gameObject().layer(), Game::PhysicsObjectLayer);
+    EXPECT_EQ(box->gameObject().layer(), Layers::PhysicsObjectLayer);
 
     engine.Frame(STEP);
     ASSERT_NE(box->boxCollider(), nullptr);

@@ -122,7 +122,7 @@ TEST(HalfStepBuilder, AStepIsASolidHalfBlockWithItsNodeOnTopAndItsEdges) {
     CenterPoint* node = level.Node("4 1 0");
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->transform().position(), Vector3(2.0f, 0.5f, 0.0f));
-    EXPECT_EQ(node->gameObject().layer(), Game::CenterPointLayer);
+    EXPECT_EQ(node->gameObject().layer(), Layers::CenterPointLayer);
     // Flat back onto the first step (derived), the author's stairs ahead, no way to the sides.
     EXPECT_EQ(node->GetCurveType(Vector3{-1, 0, 0}), CurveType::normal);
     EXPECT_EQ(node->GetCurveType(Vector3{1, 0, 0}), CurveType::stairsFromCenterUpwards);

@@ -181,7 +181,7 @@ TEST(LevelBuilder, EveryNodeSitsOnItsFaceFacingOut) {
                               : face == "+z" ? Vector3{0, 0, 1}
                                              : Vector3{0, 0, -1};
         EXPECT_TRUE(Platform::Math::Approximately(up, named, 1e-5f)) << t.gameObject().name;
-        EXPECT_EQ(t.gameObject().layer(), Game::CenterPointLayer);
+        EXPECT_EQ(t.gameObject().layer(), Layers::CenterPointLayer);
     }
 }
 
@@ -210,7 +210,7 @@ TEST(LevelBuilder, BuildsEveryPieceWithTheObjectsTheGameLooksFor) {
     ASSERT_EQ(boxes.size(), 1u);
     Platform::GameObject& box = boxes[0]->gameObject();
     EXPECT_TRUE(Platform::Math::Approximately(box.transform().position(), {1, 1, 1}, 1e-6f));
-    EXPECT_EQ(box.layer(), Game::PhysicsObjectLayer);
+    EXPECT_EQ(box.layer(), Layers::PhysicsObjectLayer);
     EXPECT_NE(box.GetComponent<Platform::BoxCollider>(), nullptr);
     EXPECT_NE(box.transform().Find("model"), nullptr);
     EXPECT_NE(box.transform().Find("shadow"), nullptr);
