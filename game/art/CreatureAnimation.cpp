@@ -27,14 +27,14 @@ AnimatorLayerDesc BodyLayer() {
     };
     // Falling wins over everything but the celebration; walking over ducking.
     layer.transitions = {
-        {"", "Fall", {If("isFalling")}, false, 0.08f, false},
-        {"", "Intro", {Trigger("Intro")}, false, 0.1f, false},
-        {"Fall", "Idle", {IfNot("isFalling")}, false, 0.06f, false},
-        {"Idle", "Walk", {If("isWalking")}, false, 0.05f, false},
-        {"UnderBox", "Walk", {If("isWalking")}, false, 0.05f, false},
-        {"Walk", "Idle", {IfNot("isWalking")}, false, 0.12f, false},
-        {"Idle", "UnderBox", {If("UnderBox")}, false, 0.15f, false},
-        {"UnderBox", "Idle", {IfNot("UnderBox")}, false, 0.15f, false},
+        {"", "Fall", {If(CreatureAnimation::IS_FALLING)}, false, 0.08f, false},
+        {"", "Intro", {Trigger(CreatureAnimation::INTRO)}, false, 0.1f, false},
+        {"Fall", "Idle", {IfNot(CreatureAnimation::IS_FALLING)}, false, 0.06f, false},
+        {"Idle", "Walk", {If(CreatureAnimation::IS_WALKING)}, false, 0.05f, false},
+        {"UnderBox", "Walk", {If(CreatureAnimation::IS_WALKING)}, false, 0.05f, false},
+        {"Walk", "Idle", {IfNot(CreatureAnimation::IS_WALKING)}, false, 0.12f, false},
+        {"Idle", "UnderBox", {If(CreatureAnimation::UNDER_BOX)}, false, 0.15f, false},
+        {"UnderBox", "Idle", {IfNot(CreatureAnimation::UNDER_BOX)}, false, 0.15f, false},
     };
     return layer;
 }
@@ -48,8 +48,8 @@ AnimatorLayerDesc EyesLayer() {
         {"Wander", CreatureAnimation::WANDER_SECONDS, false, "Open", 1.0f},
     };
     layer.transitions = {
-        {"", "Blink", {Trigger("Blink")}, false, 0.0f, true},
-        {"Open", "Wander", {Trigger("Eyes_wander")}, false, 0.2f, false},
+        {"", "Blink", {Trigger(CreatureAnimation::BLINK)}, false, 0.0f, true},
+        {"Open", "Wander", {Trigger(CreatureAnimation::EYES_WANDER)}, false, 0.2f, false},
     };
     return layer;
 }
@@ -60,10 +60,11 @@ std::shared_ptr<const AnimatorController> CreatureAnimation::Controller() {
     static const std::shared_ptr<const AnimatorController> controller = [] {
         auto c = std::make_shared<AnimatorController>();
         c->name = "Creature";
-        c->parameters = {{"isWalking", false, false},          {"MirrorWalk", false, false},
-                         {"isFalling", false, false},          {"UnderBox", false, false},
-                         {"DisableEyeMovement", false, false}, {"Blink", true, false},
-                         {"Eyes_wander", true, false},         {"Intro", true, false}};
+        c->parameters = {
+            {CreatureAnimation::IS_WALKING, false, false},           {CreatureAnimation::MIRROR_WALK, false, false},
+            {CreatureAnimation::IS_FALLING, false, false},           {CreatureAnimation::UNDER_BOX, false, false},
+            {CreatureAnimation::DISABLE_EYE_MOVEMENT, false, false}, {CreatureAnimation::BLINK, true, false},
+            {CreatureAnimation::EYES_WANDER, true, false},           {CreatureAnimation::INTRO, true, false}};
         c->layers = {BodyLayer(), EyesLayer()};
         return c;
     }();

@@ -101,7 +101,7 @@ void CreatureRig::Start() {
 void CreatureRig::Update() {
     if (!animator) return;
     const Platform::AnimatorLayerState& bodyLayer = animator->GetLayer(0);
-    const bool mirror = animator->GetBool("MirrorWalk");
+    const bool mirror = animator->GetBool(CreatureAnimation::MIRROR_WALK);
     CreaturePose now = BodyPose(bodyLayer.current.name, bodyLayer.current.time, mirror);
     if (bodyLayer.blend < 1.0f && !bodyLayer.previous.name.empty()) {
         now = CreaturePose::Lerp(BodyPose(bodyLayer.previous.name, bodyLayer.previous.time, mirror), now,
@@ -116,7 +116,7 @@ void CreatureRig::Update() {
         lastWalkStep = -1;
     }
     const Platform::AnimatorLayerState& eyes = animator->GetLayer(1);
-    ApplyEyes(eyes.current.name, eyes.current.time, !animator->GetBool("DisableEyeMovement"), now);
+    ApplyEyes(eyes.current.name, eyes.current.time, !animator->GetBool(CreatureAnimation::DISABLE_EYE_MOVEMENT), now);
     pose_ = now;
     Apply();
 }

@@ -2,6 +2,7 @@
 
 #include "game/anim/AnimationHelper.h"
 #include "game/anim/Easing.h"
+#include "game/art/CreatureAnimation.h"
 #include "game/audio/AudioManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -44,15 +45,15 @@ void Intro::StartIntro(std::function<void()> onCompleted) {
         for (Platform::GameObject* lights : {playerLights, globalLights})
             if (lights) lights->SetActive(true);
     });
-    for (const float at : {1.9f, 2.1f, 6.5f}) Delay(at, [this] { Trigger("Blink"); });
+    for (const float at : {1.9f, 2.1f, 6.5f}) Delay(at, [this] { Trigger(CreatureAnimation::BLINK); });
     Delay(4.5f, [this] {
         if (!animator) return;
         animator->speed = WALK_SPEED;
-        animator->SetBool("isWalking", true);
+        animator->SetBool(CreatureAnimation::IS_WALKING, true);
         StartCoroutine(AnimateAnimatorSpeed());
     });
     Delay(8.0f, [this] {
-        Trigger("Intro");
+        Trigger(CreatureAnimation::INTRO);
         Delay(1.0f, [this] {
             if (animator) animator->speed = 1.0f;
         });

@@ -3,6 +3,7 @@
 #include "game/Layers.h"
 #include "game/anim/AnimationHelper.h"
 #include "game/anim/Easing.h"
+#include "game/art/CreatureAnimation.h"
 #include "game/audio/AudioManager.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/level/Game.h"
@@ -117,10 +118,8 @@ void Character::Awake() {
     model = transform().Find("Model");
     modelAnimator = model ? model->gameObject().GetComponent<Platform::Animator>() : nullptr;
     afterFallParticles = transform().Find("AfterFallParticles");
-    Platform::GameObject* left = engine().Find("Eye.L");
-    Platform::GameObject* right = engine().Find("Eye.R");
-    eyeLeft = left ? &left->transform() : nullptr;
-    eyeRight = right ? &right->transform() : nullptr;
+    eyeLeft = transform().Find("Eye.L");
+    eyeRight = transform().Find("Eye.R");
     Platform::Log& log = engine().log();
     if (!rigidbody) log.Error("Character's Rigidbody not found!");
     if (!boxCollider) log.Error("Character's Collider not found!");
@@ -152,12 +151,13 @@ void Character::StopMoving() {
     isFalling = false;
     // A fall that found ground after all (or was stopped) shows the model again.
     if (fade_ == Fade::out) StopFeedbackPose();
-    SetAnimationBool("isWalking", false);
-    SetAnimationBool("isFalling", false);
+    SetAnimationBool(CreatureAnimation::IS_WALKING, false);
+    SetAnimationBool(CreatureAnimation::IS_FALLING, false);
     PlayAnimationState("Idle");
     const Vector3 up = glm::normalize(transform().up());
-    SetAnimationBool("UnderBox", engine().physics().Raycast(transform().position() + BODY_MIDDLE * up, up,
-                                                            UNDER_BOX_REACH, EVERYTHING, QueryTriggers::Ignore));
+    SetAnimationBool(CreatureAnimation::UNDER_BOX,
+                     engine().physics().Raycast(transform().position() + BODY_MIDDLE * up, up, UNDER_BOX_REACH,
+                                                EVERYTHING, QueryTriggers::Ignore));
 }
 
 Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bool callMovingStarted,
@@ -168,8 +168,8 @@ Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bo
     walk.preventFalling = preventFalling;
     walk.timeout = timeout;
     walk.startCenterPoint = walk.initialCenterPoint = GetCenterPoint(transform().position(), previousCenterPoint);
-    SetAnimationBool("isWalking", true);
-    SetAnimationBool("MirrorWalk", engine().random().Range(0.0f, 1.0f) <= MIRROR_WALK_CHANCE);
+    SetAnimationBool(CreatureAnimation::IS_WALKING, true);
+    SetAnimationBool(CreatureAnimation::MIRROR_WALK, engine().random().Range(0.0f, 1.0f) <= MIRROR_WALK_CHANCE);
     CurveType curve = CurveType::none;
     if (walk.startCenterPoint) {
         walk.path = walk.startCenterPoint->GetPath(cameraDirection);
@@ -203,9 +203,9 @@ Task Character::MoveToDirection(Vector3 cameraDirection, bool preventFalling, bo
 
     // End of the step.
     isMoving = false;
-    SetAnimationBool("isWalking", false);
-    SetAnimationBool("isFalling", false);
-    SetAnimationBool("UnderBox", false);
+    SetAnimationBool(CreatureAnimation::IS_WALKING, false);
+    SetAnimationBool(CreatureAnimation::IS_FALLING, false);
+    SetAnimationBool(CreatureAnimation::UNDER_BOX, false);
     if (NothingUnderneath()) {
         OneStepBack();
         ++afterFallPlays_;
@@ -351,7 +351,7 @@ void Character::ReactToWhatIsAhead(Walk& walk, const Vector3& probe) {
     if (!fallingIntoTheVoid_ && NothingUnderneath()) {
         isFalling = true;
         fallingIntoTheVoid_ = true;
-        SetAnimationBool("isFalling", true);
+        SetAnimationBool(CreatureAnimation::IS_FALLING, true);
         PlaySound("Sfx Tovo Fall To Death");
         StartVoidFade();
     }
@@ -444,7 +444,7 @@ Task Character::ProcessGravity() {
         groundPoint = hit.point;
     } else {
         isFalling = true;
-        SetAnimationBool("isFalling", true);
+        SetAnimationBool(CreatureAnimation::IS_FALLING, true);
         groundPoint = p - DROP_INTO_VOID_DEPTH * glm::normalize(u);
         PlaySound("Sfx Tovo Fall To Death");
         StartVoidFade();

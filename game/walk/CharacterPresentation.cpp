@@ -3,6 +3,7 @@
 // a passed level, makes its footsteps heard and shows a swipe that got it
 // nowhere (CharacterFeedback.h).
 
+#include "game/art/CreatureAnimation.h"
 #include "game/audio/AudioManager.h"
 #include "game/walk/Character.h"
 #include "game/walk/CharacterTail.h"
@@ -32,7 +33,7 @@ Task Character::Blinking() {
     for (;;) {
         blinkingTime -= engine().time().deltaTime();
         if (blinkingTime <= 0.0f) {
-            if (modelAnimator) modelAnimator->SetTrigger("Blink");
+            if (modelAnimator) modelAnimator->SetTrigger(CreatureAnimation::BLINK);
             blinkingTime = engine().random().Range(2.0f, 4.0f);
         }
         co_await Platform::NextFrame{};
@@ -45,7 +46,7 @@ Task Character::EyesWander() {
     for (;;) {
         inActiveTime = isMoving ? 0.0f : inActiveTime + engine().time().deltaTime();
         if (inActiveTime > inActiveLimit) {
-            if (modelAnimator) modelAnimator->SetTrigger("Eyes_wander");
+            if (modelAnimator) modelAnimator->SetTrigger(CreatureAnimation::EYES_WANDER);
             inActiveTime = 0.0f;
             inActiveLimit = engine().random().Range(5.0f, 10.0f);
         }
@@ -55,7 +56,7 @@ Task Character::EyesWander() {
 
 void Character::EyesFollow(const Vector3& pos) {
     eyesFollowing_ = true;
-    SetAnimationBool("DisableEyeMovement", true);
+    SetAnimationBool(CreatureAnimation::DISABLE_EYE_MOVEMENT, true);
     const Platform::Transform& frame = model ? *model : transform();
     const Vector3 d = pos - transform().position();
     const Vector3 h = Math::ProjectOnPlane(d, frame.up());
@@ -72,7 +73,7 @@ void Character::EyesFollow(const Vector3& pos) {
 
 void Character::StopEyesFollowing() {
     eyesFollowing_ = false;
-    SetAnimationBool("DisableEyeMovement", false);
+    SetAnimationBool(CreatureAnimation::DISABLE_EYE_MOVEMENT, false);
 }
 
 void Character::LateUpdate() {

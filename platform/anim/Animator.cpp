@@ -35,6 +35,37 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
 }
 
+void Animator::SetBool(const std::string& name, bool value) {
+    CheckParameter(name, false);
+    bools_[name] = value;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    CheckParameter(name, true);
+    triggers_[name] = true;
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+    CheckParameter(name, true);
+    triggers_[name] = false;
+}
+
+bool Animator::CheckParameter(const std::string& name, bool trigger) {
+    if (!controller_) return true;
+    for (const AnimatorParameterDesc& p : controller_->parameters) {
+        if (p.name == name && p.isTrigger == trigger) return true;
+    }
+    if (!reportedParameters_.insert(name).second) return false;
+    const std::string message = "animator: the controller '" + controller_->name + "' has no " +
+                                (trigger ? "trigger" : "boolean") + " parameter '" + name + "'";
+#ifndef NDEBUG
+    engine().ReportContentError(message);
+#else
+    engine().log().Error(message);
+#endif
+    return false;
+}
+
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;

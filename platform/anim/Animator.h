@@ -6,14 +6,19 @@
 // procedural animation of a model) which state each layer is in, how far
 // along, and which state it is blending from.
 //
-// Parameters the controller does not declare are kept as well, so the game
-// may set them before the art that reads them exists.
+// Setting a parameter the controller does not declare (or a boolean by the
+// name of a trigger) is a misspelt name no transition will ever read: a
+// content error in debug builds and a log line in release builds, once per
+// name.
+// Without a controller any name is kept, so the game may set parameters
+// before the art that reads them exists.
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/ComponentRegistry.h"
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,10 +50,10 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return controller_.get(); }
 
-    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
-    void SetTrigger(const std::string& name) { triggers_[name] = true; }
-    void ResetTrigger(const std::string& name) { triggers_[name] = false; }
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
     bool IsTriggerSet(const std::string& name) const;
 
     // Switches the layer that has the state (the first such layer, or the
@@ -72,6 +77,9 @@ protected:
     void Update() override;
 
 private:
+    // Whether the controller (if any) has a parameter of this kind; reports
+    // the name when it has not.
+    bool CheckParameter(const std::string& name, bool trigger);
     int LayerWith(const std::string& state, int layer) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ConsumeTriggers(const AnimatorTransition& t);
@@ -83,6 +91,7 @@ private:
     std::vector<AnimatorLayerState> layers_;
     std::map<std::string, bool> bools_;
     std::map<std::string, bool> triggers_;
+    std::set<std::string> reportedParameters_;
 };
 
 }  // namespace Platform

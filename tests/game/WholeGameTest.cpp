@@ -80,6 +80,12 @@ public:
 TEST(WholeGame, EveryLevelInOrderThroughTheMapThenTheEnding) {
     WholeGame game;
     ASSERT_EQ(game.error, "");
+    // Every animator parameter the game sets, on the map and in the levels,
+    // is one its controller has.
+    std::vector<std::string> animatorFaults;
+    game.engine.log().SetEcho([&](const Platform::LogLine& line) {
+        if (line.text.rfind("animator:", 0) == 0) animatorFaults.push_back(line.text);
+    });
     const int levels = game.engine.scenes().sceneCountInBuildSettings() - 1;
     ASSERT_EQ(levels, 50);
     // A fresh profile: the intro plays and opens the first level by itself.
@@ -111,6 +117,7 @@ TEST(WholeGame, EveryLevelInOrderThroughTheMapThenTheEnding) {
     ASSERT_TRUE(game.RunUntil([&] { return game.scene() == 0; }, 15.0f));
     EXPECT_TRUE(game.RunUntil([&] { return !Progress::EndingDue(game.engine); }, 120.0f))
         << "the ending did not play to its end";
+    EXPECT_EQ(animatorFaults, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace {
 
 std::shared_ptr<AnimatorController> Walker() {
     auto c = std::make_shared<AnimatorController>();
+    c->name = "Walker";
     c->parameters = {{"isWalking", false, false}, {"Jump", true, false}, {"Wave", true, false}};
     AnimatorLayerDesc body;
     body.name = "Body";
@@ -135,6 +136,41 @@ TEST_F(AnimatorTest, ParametersTheControllerDoesNotKnowAreStillKept) {
     EXPECT_TRUE(bare.GetBool("isFalling"));
     EXPECT_FALSE(bare.Play("Idle"));
     bare.Advance(1.0f);
+}
+
+// A parameter the controller lacks is a misspelt name: said once per name (a
+// content error in debug builds), and never for the names it declares.
+TEST_F(AnimatorTest, AParameterTheControllerLacksIsReportedOncePerName) {
+    const auto reported = [&](const std::string& name) {
+        int lines = 0;
+        for (const LogLine& line : engine.log().Lines()) {
+            if (line.level == LogLevel::Error && line.text.find("parameter '" + name + "'") != std::string::npos)
+                ++lines;
+        }
+        return lines;
+    };
+    animator->SetBool("isWalking", true);
+    animator->SetTrigger("Jump");
+    animator->ResetTrigger("Wave");
+    EXPECT_TRUE(engine.log().Lines().empty());
+    struct Case {
+        std::string name;
+        bool trigger;
+    };
+    const std::vector<Case> misspelt = {{"isWalkin", false}, {"Jmp", true}, {"Jump", false}, {"isWalking", true}};
+    for (const Case& c : misspelt) {
+        for (int i = 0; i < 2; ++i) c.trigger ? animator->SetTrigger(c.name) : animator->SetBool(c.name, true);
+    }
+    EXPECT_EQ(reported("isWalkin"), 1);
+    EXPECT_EQ(reported("Jmp"), 1);
+    EXPECT_EQ(reported("Jump") + reported("isWalking"), 2) << "a boolean by a trigger's name, and the other way round";
+    EXPECT_NE(engine.log().Lines().front().text.find("controller 'Walker' has no boolean parameter 'isWalkin'"),
+              std::string::npos);
+#ifndef NDEBUG
+    EXPECT_EQ(engine.contentErrors().size(), misspelt.size());
+#else
+    EXPECT_TRUE(engine.contentErrors().empty());
+#endif
 }
 
 TEST(AnimatorController, ValidationNamesWhatIsWrong) {
