@@ -3,6 +3,7 @@
 // tops. Each iteration is one query, cycling through a fixed set drawn from a
 // seeded generator, so the figures read directly as time per query.
 
+#include "game/Layers.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Random.h"
@@ -41,7 +42,7 @@ int ColumnHeight(int x, int z) { return 1 + (x * 7 + z * 13 + (x * z) % 5) % 3; 
 Level& TheLevel() {
     static Level level = [] {
         Level l;
-        const int nodeLayer = LayerMask::NameToLayer("CenterPoint");
+        const int nodeLayer = Plenara::Layers::CenterPointLayer;
         for (int x = 0; x < LEVEL_SIDE; ++x) {
             for (int z = 0; z < LEVEL_SIDE; ++z) {
                 const int height = ColumnHeight(x, z);

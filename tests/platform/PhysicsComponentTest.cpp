@@ -182,6 +182,8 @@ TEST(PhysicsComponent, RefreshAppliesShapeAndTriggerChangesMadeFromCode) {
 }
 
 TEST(PhysicsComponent, ObjectLayerDecidesWhichMasksSeeTheCollider) {
+    ASSERT_TRUE(LayerMask::NameLayer(8, "Character"));  // as a game names its layers
+    ASSERT_TRUE(LayerMask::NameLayer(10, "PhysicsObject"));
     Engine engine;
     GameObject* object = engine.CreateObject("piece");
     auto* box = object->AddComponent<BoxCollider>();

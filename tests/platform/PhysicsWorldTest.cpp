@@ -426,7 +426,7 @@ TEST(PhysicsWorldLayers, LayerOutsideTheRangeMatchesNoMask) {
     }
     AddBox(world, UnitCube({20, 0, 0}), 9, {8});
     const OrientedBox everything{{10, 0, 0}, Math::Identity(), {11, 1, 1}};
-    for (std::uint32_t mask : {LayerMask::AllLayers, LayerMask::GetMask({"Character"}), 1u << 1, 1u, 0x80000000u}) {
+    for (std::uint32_t mask : {LayerMask::AllLayers, LayerMask::Bit(8), 1u << 1, 1u, 0x80000000u}) {
         SCOPED_TRACE(mask);
         const int expected = (mask & LayerMask::Bit(8)) != 0 ? 9 : NO_HIT;
         EXPECT_EQ(RayOwner(world, {{0, 0, 0}, X, INF, mask}), expected);

@@ -175,9 +175,9 @@ private:
     std::uint32_t RandomMask() {
         switch (random.Int(0, 5)) {
             case 0:
-                return LayerMask::GetMask({"Character"});
+                return LayerMask::Bit(8);  // the game's creature layer
             case 1:
-                return LayerMask::GetMask({"Default", "PhysicsObject"});
+                return LayerMask::Bit(0) | LayerMask::Bit(10);  // default and boxes
             case 2:
                 return static_cast<std::uint32_t>(random.Next());
             default:

@@ -252,18 +252,18 @@ TEST(CenterPointCreation, AddsAHalfSizeTriggerOnTheNodeLayer) {
     EXPECT_TRUE(WalkTest::Near(colliders[0]->size, Vector3(0.5f)));
     EXPECT_TRUE(WalkTest::Near(colliders[0]->center, Vector3(0.0f)));
     EXPECT_EQ(node->gameObject().layer(), Plenara::Layers::CenterPointLayer);
+    Plenara::Layers::NameGameLayers();  // what a scene file calls the layer
     EXPECT_EQ(node->gameObject().layer(), LayerMask::NameToLayer("CenterPoint"));
     EXPECT_FALSE(node->walkThrough);
     EXPECT_EQ(node->forward, CurveType::normal);
 
     // The physics world holds the half-size box, found on the node layer.
-    const std::uint32_t nodes = LayerMask::GetMask({"CenterPoint"});
+    const std::uint32_t nodes = Plenara::Layers::CenterPointMask;
     Physics& physics = engine.physics();
     EXPECT_EQ(physics.OverlapSphere({2.2f, 0, 0}, 0.01f, nodes, QueryTriggers::Collide),
               std::vector<BoxCollider*>{colliders[0]});
     EXPECT_TRUE(physics.OverlapSphere({2.35f, 0, 0}, 0.05f, nodes, QueryTriggers::Collide).empty());
-    EXPECT_TRUE(
-        physics.OverlapSphere({2, 0, 0}, 0.1f, LayerMask::GetMask({"Character"}), QueryTriggers::Collide).empty());
+    EXPECT_TRUE(physics.OverlapSphere({2, 0, 0}, 0.1f, Plenara::Layers::CharacterMask, QueryTriggers::Collide).empty());
 }
 
 TEST(CenterPointCreation, KeepsAColliderTheAuthorPlaced) {
