@@ -92,7 +92,7 @@ void BM_ProveEveryShippedLevel(benchmark::State& state) {
         levels = 0;
         states = 0;
         Platform::Engine settings;
-        if (!settings.scenes().LoadBuildSettings(settings.contentDir() / "build.json").empty()) {
+        if (!settings.scenes().LoadBuildSettings(settings.contentDir() / Plenara::BUILD_FILE).empty()) {
             state.SkipWithError("no build settings");
             return;
         }
@@ -121,7 +121,7 @@ void BM_HintFromTheStart(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     Platform::Engine engine;
     Plenara::RegisterGameComponents(engine);
-    if (!engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json").empty() ||
+    if (!engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE).empty() ||
         !engine.scenes().LoadSceneNow(index).empty()) {
         state.SkipWithError("level did not load");
         return;

@@ -68,4 +68,16 @@ void RegisterGameComponents(Platform::Engine& engine) {
     };
 }
 
+std::string LoadGame(Platform::Engine& engine, const GameOptions& options) {
+    RegisterGameComponents(engine);
+    const std::filesystem::path build = options.build.empty() ? engine.contentDir() / BUILD_FILE : options.build;
+    if (std::string err = engine.scenes().LoadBuildSettings(build); !err.empty()) return err;
+    if (options.openDevices) {
+        if (std::string err = options.openDevices(); !err.empty()) return err;
+    }
+    Analytics::CreateAnalyticsObjects(engine);
+    if (options.scene < 0) return {};
+    return engine.scenes().LoadSceneNow(options.scene);
+}
+
 }  // namespace Plenara

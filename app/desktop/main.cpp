@@ -3,7 +3,6 @@
 // and the keyboard steps, undoes, restarts and turns the camera.
 
 #include "game/GameComponents.h"
-#include "game/analytics/Analytics.h"
 #include "platform/backends/desktop/DesktopLoop.h"
 #include "platform/backends/headless/InputScript.h"
 #include "platform/backends/sqlite/UseDataFolder.h"
@@ -160,14 +159,12 @@ int main(int argc, char** argv) {
     engine.application().platformName = "desktop";
     if (!args.content.empty()) engine.SetContentDir(args.content);
     KeepData(engine, args.dataDir);
-    Plenara::RegisterGameComponents(engine);
-    if (std::string err = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"); !err.empty()) {
-        std::cerr << "plenara: " << err << "\n";
-        return 2;
-    }
-    loop.PrepareSound(engine);
-    Plenara::Analytics::CreateAnalyticsObjects(engine);
-    if (std::string err = engine.scenes().LoadSceneNow(args.scene); !err.empty()) {
+    const auto openSound = [&loop, &engine] {
+        loop.PrepareSound(engine);
+        return std::string();
+    };
+    if (std::string err = Plenara::LoadGame(engine, {.build = {}, .scene = args.scene, .openDevices = openSound});
+        !err.empty()) {
         std::cerr << "plenara: " << err << "\n";
         return 2;
     }

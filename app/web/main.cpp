@@ -4,7 +4,6 @@
 
 #include "app/web/PageState.h"
 #include "game/GameComponents.h"
-#include "game/analytics/Analytics.h"
 #include "platform/analytics/AnalyticsServices.h"
 #include "platform/backends/web/WebAnalyticsSink.h"
 #include "platform/backends/web/WebLoop.h"
@@ -89,14 +88,13 @@ int main() {
     engine->preferences().Open(Platform::Web::WebStorage::PreferencesUnder("plenara.preferences"));
     engine->analytics().SetSink(std::make_unique<Platform::Web::WebAnalyticsSink>(
         "plenara.analytics", [](const std::string& message) { engine->log().Info(message); }));
-    Plenara::RegisterGameComponents(*engine);
-    if (std::string err = engine->scenes().LoadBuildSettings(engine->contentDir() / "build.json"); !err.empty()) {
+    loop = new Platform::Web::WebLoop(*engine);
+    const auto openPage = [] { return loop->Open("#canvas"); };
+    if (std::string err =
+            Plenara::LoadGame(*engine, {.build = {}, .scene = Plenara::GameOptions::NO_SCENE, .openDevices = openPage});
+        !err.empty()) {
         return Fail(err);
     }
-
-    loop = new Platform::Web::WebLoop(*engine);
-    if (std::string err = loop->Open("#canvas"); !err.empty()) return Fail(err);
-    Plenara::Analytics::CreateAnalyticsObjects(*engine);
 
     int scene = plenara_web_start_scene();
     if (scene >= engine->scenes().sceneCountInBuildSettings()) scene = 0;

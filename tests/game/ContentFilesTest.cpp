@@ -5,6 +5,7 @@
 // the wrong type: the browser build has no exceptions, and a throw there
 // ends the game.
 
+#include "game/GameComponents.h"
 #include "game/level/LevelFile.h"
 #include "game/map/LevelSelectionUI.h"
 #include "platform/audio/SoundFile.h"
@@ -79,11 +80,11 @@ const std::vector<Loader>& Loaders() {
          },
          PathAndReason, true, MISMATCHED_SCENES},
         {"build list",
-         "build.json",
+         Plenara::BUILD_FILE,
          Platform::SceneFile::MAX_FILE_BYTES,
          [](const fs::path& content) {
              Platform::Engine engine;
-             return engine.scenes().LoadBuildSettings(content / "build.json");
+             return engine.scenes().LoadBuildSettings(content / Plenara::BUILD_FILE);
          },
          PathAndReason,
          true,

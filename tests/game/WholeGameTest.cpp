@@ -38,11 +38,7 @@ std::vector<Swipe> ShortestWay(int level) {
 
 class WholeGame {
 public:
-    WholeGame() {
-        RegisterGameComponents(engine);
-        error = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json");
-        if (error.empty()) error = engine.scenes().LoadSceneNow(0);
-    }
+    WholeGame() { error = LoadGame(engine); }
 
     // Runs frames until `done` holds, at most `seconds`; whether it came to hold.
     bool RunUntil(const std::function<bool()>& done, float seconds) {

@@ -56,7 +56,7 @@ public:
 private:
     explicit LevelScene(int buildIndex) {
         Plenara::RegisterGameComponents(engine);
-        error = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json");
+        error = engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE);
         if (error.empty()) error = engine.scenes().LoadSceneNow(buildIndex);
     }
 };

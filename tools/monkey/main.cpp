@@ -108,15 +108,16 @@ std::int64_t Play(const Stretch& stretch, const Args& args, bool& broke, long& r
     // Each stretch has an engine of its own and so starts as a new game does
     // (the intro included), so that plenara-sim replays it exactly.
     Platform::Engine engine;
-    Plenara::RegisterGameComponents(engine);
-    if (std::string err = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"); !err.empty()) {
-        std::cerr << "plenara-monkey: " << err << "\n";
-        std::exit(2);
-    }
     Platform::HeadlessOptions options;
     options.seed = stretch.seed;
     options.frames = stretch.frames;
-    // As plenara-sim does it: the run (screen, seed), the scene, then the script.
+    // As plenara-sim does it: the game, the run (screen, seed), the scene, then the script.
+    if (std::string err =
+            Plenara::LoadGame(engine, {.build = {}, .scene = Plenara::GameOptions::NO_SCENE, .openDevices = {}});
+        !err.empty()) {
+        std::cerr << "plenara-monkey: " << err << "\n";
+        std::exit(2);
+    }
     Platform::HeadlessRun run(engine, options);
     if (std::string err = engine.scenes().LoadSceneNow(stretch.scene); !err.empty()) {
         std::cerr << "plenara-monkey: scene " << stretch.scene << ": " << err << "\n";
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
     int scenes = 0;
     {
         Platform::Engine engine;
-        if (std::string err = engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json"); !err.empty()) {
+        if (std::string err = engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE);
+            !err.empty()) {
             std::cerr << "plenara-monkey: " << err << "\n";
             return 2;
         }

@@ -4,7 +4,6 @@
 // 3 frames asked for but no GL to render them with.
 
 #include "game/GameComponents.h"
-#include "game/analytics/Analytics.h"
 #include "game/level/Game.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelGeometry.h"
@@ -311,15 +310,13 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
-// The content, the components and the build settings of a run.
+// The content, the game with the runner's own components, and the build
+// settings of a run; the scene is the run's to open.
 std::string SetUp(Platform::Engine& engine, const Args& args) {
     if (!args.content.empty()) engine.SetContentDir(args.content);
-    Plenara::RegisterGameComponents(engine);
     engine.registry().Register<Sim::Patrol>("Patrol");
     engine.registry().Register<Sim::TriggerLog>("TriggerLog");
-    const std::filesystem::path build =
-        args.build.empty() ? engine.contentDir() / "build.json" : std::filesystem::path(args.build);
-    return engine.scenes().LoadBuildSettings(build);
+    return Plenara::LoadGame(engine, {.build = args.build, .scene = Plenara::GameOptions::NO_SCENE, .openDevices = {}});
 }
 
 // Plays the way in a fresh run of the level, as `--input` would replay it,
@@ -418,7 +415,6 @@ int main(int argc, char** argv) {
     // trace lists them and runs stay byte for byte the same.
     if (!args.dataDir.empty()) Platform::UseDataFolder(engine, args.dataDir, {args.prefs.empty()});
     if (std::string err = SetUp(engine, args); !err.empty()) return Fail(err);
-    Plenara::Analytics::CreateAnalyticsObjects(engine);
 
     if (!args.exportSounds.empty()) {
         if (std::string err = Sim::ExportSounds(engine.audio().clips(), args.exportSounds, std::cout); !err.empty()) {
