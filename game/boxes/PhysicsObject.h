@@ -6,7 +6,7 @@
 // Its motion is two tasks that never run together: the slide (move task) and
 // the gravity routine (gravity task), which also covers the stairs rides.
 
-#include "game/level/LevelSnapshot.h"
+#include "game/undo/LevelSnapshot.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
 #include "platform/core/ComponentRegistry.h"

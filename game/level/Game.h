@@ -6,8 +6,8 @@
 
 #include "game/Layers.h"
 #include "game/level/LevelHints.h"
-#include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
+#include "game/undo/LevelSnapshot.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
 #include "platform/core/ComponentRegistry.h"

@@ -6,8 +6,8 @@
 // is carried over as a snapshot. The ways found are remembered, so a player
 // who follows the hints gets the next one at once.
 
-#include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
+#include "game/undo/LevelSnapshot.h"
 
 #include <map>
 #include <memory>

@@ -6,8 +6,8 @@
 // every state met (the creature's cell and up axis, every box's cell), so a
 // state is expanded once and the first way to the goal has the fewest swipes.
 
-#include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
+#include "game/undo/LevelSnapshot.h"
 
 #include <cstddef>
 #include <functional>

@@ -5,7 +5,7 @@
 // pushing boxes, turning back at obstacles and flipping its gravity on tiles.
 
 #include "game/Dimensions.h"
-#include "game/level/LevelSnapshot.h"
+#include "game/undo/LevelSnapshot.h"
 #include "game/undo/UndoRecords.h"
 #include "game/undo/Undoable.h"
 #include "game/walk/CharacterFeedback.h"
