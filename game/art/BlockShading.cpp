@@ -13,8 +13,9 @@ void BlockShading::LateUpdate() { Write(materials); }
 
 void BlockShading::Write(const std::vector<std::shared_ptr<Platform::Material>>& list) const {
     const Game* game = Game::Instance(engine());
-    if (!game || !game->character()) return;
-    const Platform::Transform& creature = game->character()->transform();
+    const Character* character = Character::Instance(engine());
+    if (!game || !character) return;
+    const Platform::Transform& creature = character->transform();
     for (const auto& material : list) {
         if (material)
             Piece::WriteShading(*material, creature.up(), creature.right(), creature.forward(), game->CameraDistance());

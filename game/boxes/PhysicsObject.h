@@ -125,7 +125,6 @@ private:
     void EnsureCollider();
     void SetColliderEnabled(bool enabled);
     bool Hits(const Platform::Vector3& direction, float distance, std::uint32_t layerMask, Platform::RaycastHit& hit);
-    const Character* FindCharacter() const;
 
     Ride PlanRide(const Stairs& stairs);
     bool RideIsBlocked(const Platform::Vector3& endPosition);

@@ -4,7 +4,6 @@
 #include "game/boxes/BoxMotion.h"
 #include "game/boxes/PhysicsObject.h"
 #include "game/boxes/Stairs.h"
-#include "game/level/Game.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -56,14 +55,8 @@ Quaternion Squared(const Quaternion& rotation) {
 
 // --- the gravity direction ---------------------------------------------------------
 
-const Character* PhysicsObject::FindCharacter() const {
-    const Game* game = Game::Instance(engine());
-    if (game && game->character()) return game->character();
-    return engine().FindObjectOfType<Character>();
-}
-
 Vector3 PhysicsObject::GetCurrentGravity() const {
-    const Character* character = FindCharacter();
+    const Character* character = Character::Instance(engine());
     return character ? -character->transform().up() : Math::Down;
 }
 

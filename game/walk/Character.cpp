@@ -111,7 +111,10 @@ struct Character::Walk {
 
 // --- creation -----------------------------------------------------------------
 
+Character* Character::Instance(Platform::Engine& engine) { return engine.Instance<Character>(); }
+
 void Character::Awake() {
+    engine().SetInstance(this);
     gameObject().SetLayer(Layers::CharacterLayer);
     rigidbody = gameObject().GetComponent<Platform::Rigidbody>();
     boxCollider = gameObject().GetComponent<Platform::BoxCollider>();
@@ -127,6 +130,8 @@ void Character::Awake() {
     if (model && !modelAnimator) log.Error("Character's Model's Animator not found!");
     if (!afterFallParticles) log.Error("Character's AfterFallParticles's not found!");
 }
+
+void Character::OnDestroy() { engine().ForgetInstance(this); }
 
 // --- stepping -----------------------------------------------------------------
 

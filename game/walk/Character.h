@@ -33,6 +33,9 @@ public:
     static constexpr float speed = 4.15f;
     static constexpr float STEP_TIMEOUT = 5.0f;
 
+    // The creature of this engine's scene, or nullptr.
+    static Character* Instance(Platform::Engine& engine);
+
     // Raised when a step starts, and once when it has ended with all its
     // walk-through continuations.
     Platform::DelegateEvent movingStarted;
@@ -109,6 +112,7 @@ protected:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     struct Walk;

@@ -1,6 +1,5 @@
 #include "game/walk/CharacterTail.h"
 
-#include "game/level/Game.h"
 #include "game/walk/Character.h"
 #include "platform/core/Engine.h"
 
@@ -9,8 +8,7 @@ namespace Plenara {
 void CharacterTail::Start() { transform().SetParent(nullptr, true); }
 
 const Platform::Transform* CharacterTail::Followed() const {
-    const Game* game = Game::Instance(engine());
-    const Character* character = game ? game->character() : nullptr;
+    const Character* character = Character::Instance(engine());
     if (!character) return nullptr;
     // The visible creature turns on its "Model" to face where it walks.
     const Platform::Transform* model = character->transform().Find("Model");
@@ -20,7 +18,7 @@ const Platform::Transform* CharacterTail::Followed() const {
 void CharacterTail::LateUpdate() {
     const Platform::Transform* followed = Followed();
     if (!followed) return;
-    const Character& character = *Game::Instance(engine())->character();
+    const Character& character = *Character::Instance(engine());
     // Once a fall has begun the tail stays where it was until the creature
     // lands, or, over the void, until the step is over and taken back.
     frozen_ = character.isFalling || (character.isMoving && character.fallingIntoTheVoid());

@@ -1,13 +1,11 @@
 #include "game/walk/TriggerFootsteps.h"
 
-#include "game/level/Game.h"
 #include "game/walk/Character.h"
 
 namespace Plenara {
 
 void TriggerFootsteps::TriggerFootstep() {
-    const Game* game = Game::Instance(engine());
-    if (game && game->character()) game->character()->TriggerFootstepSound();
+    if (Character* character = Character::Instance(engine())) character->TriggerFootstepSound();
 }
 
 }  // namespace Plenara

@@ -21,6 +21,23 @@ namespace Math = Platform::Math;
 
 namespace {
 
+// The tail, the footsteps, the boxes and the block shading ask the engine for
+// its creature: each engine has its own, and none is left once it is gone.
+TEST(CharacterInstance, EachEngineKnowsItsOwnCreatureUntilItGoes) {
+    LevelScene first(FixtureLevel("walk.level"));
+    LevelScene second(FixtureLevel("box-push.level"));
+    ASSERT_EQ(first.error, "");
+    ASSERT_EQ(second.error, "");
+    Character* creature = Character::Instance(first.engine);
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(creature, Game::Instance(first.engine)->character());
+    EXPECT_EQ(Character::Instance(second.engine), Game::Instance(second.engine)->character());
+    EXPECT_NE(Character::Instance(second.engine), creature);
+    first.engine.ClearScene();
+    EXPECT_EQ(Character::Instance(first.engine), nullptr);
+    EXPECT_NE(Character::Instance(second.engine), nullptr);
+}
+
 TEST(CharacterStep, AFlatStepEndsExactlyOnTheNextNodeInTheFifteenthFrame) {
     Level level("walk.level");
     ASSERT_NE(level.character, nullptr);
