@@ -46,7 +46,9 @@ constexpr float VIEW_SETTLE_DEGREES = 0.05f;
 constexpr float SIDE_WALL_MAX_UPNESS = 0.5f;
 constexpr int OUTSIDE_BUILD_LEVEL = 3;  // a level at the table's most common distance, 21
 
-// Portrait distances per scene index 0..50; wide or very tall screens add 2.
+// Portrait distances by place in the build, 0..50: only the default for a
+// level file without a camera line. Every shipped level names its own, so
+// reordering the build reframes none of them. Wide or very tall screens add 2.
 constexpr std::array<float, Progress::LEVEL_COUNT + 1> PORTRAIT_DISTANCES = {
     0,  17, 17, 21, 21, 17, 21, 17, 17, 21, 21, 17, 21, 17, 21, 17, 17, 21, 21, 17, 21, 17, 21, 25, 25, 21,
     21, 25, 25, 25, 25, 25, 21, 33, 21, 21, 29, 25, 21, 25, 21, 21, 21, 25, 21, 25, 25, 25, 25, 25, 21};

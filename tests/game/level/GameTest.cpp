@@ -1,6 +1,7 @@
 // The level controller: step directions from swipes, the swipe kept in
 // reserve, the camera rig and the end of an attempt.
 
+#include "game/GameComponents.h"
 #include "game/level/Game.h"
 #include "game/walk/Character.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 using namespace Plenara;
@@ -196,6 +198,40 @@ TEST(GameCamera, ALevelsCameraLineSetsItsDistanceAndWhereThePivotRests) {
     // Halfway along the ease between the creature (x 0) and the centre (x 2).
     const Vector3 onScreen = game.mainCamera()->WorldToScreenPoint({1.0f, -0.5f, 0.0f});
     EXPECT_NEAR(onScreen.x, 270.0f, 0.5f);
+}
+
+// A level's camera is its file's, wherever it stands in the build: two levels
+// swapped in the shipped build open as they did in their own places. Only a
+// file without a camera line takes the distance of its place.
+TEST(GameCamera, SwappingTwoLevelsInTheBuildKeepsEachOnesCamera) {
+    struct Camera {
+        float distance;
+        float around;
+        bool operator==(const Camera&) const = default;
+    };
+    const auto open = [](int first, int second, int scene) {
+        Platform::Engine engine;
+        EXPECT_EQ(LoadGame(engine, {.build = {}, .scene = GameOptions::NO_SCENE, .openDevices = {}}), "");
+        std::vector<Platform::SceneEntry> scenes = engine.scenes().buildScenes();
+        std::swap(scenes.at(static_cast<std::size_t>(first)), scenes.at(static_cast<std::size_t>(second)));
+        scenes.push_back({"No camera line", FixtureLevel("pieces.level")});
+        engine.scenes().SetBuildScenes(std::move(scenes));
+        EXPECT_EQ(engine.scenes().LoadSceneNow(scene), "");
+        const Game* game = Game::Instance(engine);
+        return game ? Camera{game->CameraDistance(), game->cameraAroundLerp} : Camera{-1.0f, -1.0f};
+    };
+    // Levels 22 and 23 stand at places the old table framed at 21 and 25.
+    for (const auto& [first, second] : {std::pair{22, 23}, std::pair{8, 33}}) {
+        SCOPED_TRACE(std::to_string(first) + " and " + std::to_string(second));
+        const Camera firstInPlace = open(first, first, first);
+        const Camera secondInPlace = open(second, second, second);
+        EXPECT_NE(firstInPlace, secondInPlace) << "the two levels should differ for the swap to show";
+        EXPECT_EQ(open(first, second, second), firstInPlace);
+        EXPECT_EQ(open(first, second, first), secondInPlace);
+    }
+    // The fixture has no camera line: past the table (place 51) it takes the
+    // table's last distance.
+    EXPECT_FLOAT_EQ(open(1, 1, 51).distance, 21.0f);
 }
 
 // The step a swipe asks for comes from the creature's frame and the camera's
