@@ -99,7 +99,6 @@ public:
     // steady view (CameraSettings) one that keeps the world's up over side
     // walls; it turns towards that frame at a bounded rate, never in a jump.
     Platform::Quaternion viewFrame() const { return viewFrame_; }
-    void SetCameraDistancePerLevel() { cameraDistance = GetCameraDistanceForLevel(); }
     void RotateCamera(float degrees, bool playAudio = true);
     void ToggleFreeformCamera();
 

@@ -326,10 +326,6 @@ void LevelSelectionController::StartIntro() {
     });
 }
 
-void LevelSelectionController::ShowLevelSelection() {
-    for (Platform::GameObject* object : disabledObjectsWhileIntro) object->SetActive(true);
-}
-
 void LevelSelectionController::ReportState(nlohmann::json& out) const {
     out["lastCompletedLevel"] = lastCompletedLevel;
     out["drawLinesToLevel"] = drawLinesToLevel;

@@ -109,7 +109,6 @@ public:
 
     // --- intro and ending ----------------------------------------------------
     void StartIntro();
-    void ShowLevelSelection();
     void ShowEndingAnimation();
     Platform::Task WaitForThemeOutroToBeCompleted();
     // The node index an ending hop lands on: inside the list and never the

@@ -140,10 +140,6 @@ void Character::Move(const Vector3& direction, bool preventFalling) {
     movingTask = StartCoroutine(MoveToDirection(direction, preventFalling, true, nullptr, STEP_TIMEOUT));
 }
 
-void Character::MoveForward() {
-    if (model) Move(SnapVector(model->forward()));
-}
-
 Vector3 Character::SnapVector(const Vector3& vector) { return Math::RoundHalfEven(vector); }
 
 void Character::StopMoving() {

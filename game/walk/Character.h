@@ -41,13 +41,8 @@ public:
     Platform::DelegateEvent movingStarted;
     Platform::DelegateEvent movingEnded;
 
-    bool IsMoving() const { return isMoving; }
-    bool IsFalling() const { return isFalling; }
-    bool IsInversed() const { return isInversed; }
-
     // Starts a step in a world direction unless one is running.
     void Move(const Platform::Vector3& direction, bool preventFalling = false);
-    void MoveForward();
     void StopMoving();
 
     CenterPoint* GetCenterPoint(const Platform::Vector3& position, const CenterPoint* currentPoint = nullptr) const;

@@ -257,7 +257,6 @@ private:
     std::filesystem::path contentDir_;
     std::uint64_t nextObjectId_ = 1;
     int batchDepth_ = 0;
-    bool listsNeedCompaction_ = false;
 };
 
 }  // namespace Platform

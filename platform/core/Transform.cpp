@@ -91,10 +91,6 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     MarkDirty();
 }
 
-void Transform::SetUp(const Vector3& up) { SetRotation(Math::FromToRotation(this->up(), up) * rotation()); }
-
-void Transform::SetForward(const Vector3& forward) { SetRotation(Math::LookRotation(forward, up())); }
-
 void Transform::Rotate(const Vector3& axis, float degrees, bool worldSpace) {
     const Quaternion turn = Math::AngleAxis(degrees, axis);
     if (worldSpace) {
@@ -102,12 +98,6 @@ void Transform::Rotate(const Vector3& axis, float degrees, bool worldSpace) {
     } else {
         SetLocalRotation(localRotation_ * turn);
     }
-}
-
-void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
-    const Vector3 dir = worldPoint - position();
-    if (Math::Magnitude(dir) < Math::Epsilon) return;
-    SetRotation(Math::LookRotation(dir, worldUp));
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

@@ -27,8 +27,6 @@ public:
     void SetLocalPosition(const Vector3& p);
     void SetLocalRotation(const Quaternion& q);
     void SetLocalScale(const Vector3& s);
-    Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Math::Euler(e)); }
 
     // World values.
     Vector3 position() const;
@@ -37,20 +35,13 @@ public:
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
-    Vector3 eulerAngles() const { return Math::EulerAngles(rotation()); }
-    void SetEulerAngles(const Vector3& e) { SetRotation(Math::Euler(e)); }
 
     Vector3 up() const { return rotation() * Math::Up; }
     Vector3 right() const { return rotation() * Math::Right; }
     Vector3 forward() const { return rotation() * Math::Forward; }
-    // Turns the object so that its up axis points along `up`, keeping the
-    // forward axis as close as it can.
-    void SetUp(const Vector3& up);
-    void SetForward(const Vector3& forward);
 
     void Translate(const Vector3& worldOffset) { SetPosition(position() + worldOffset); }
     void Rotate(const Vector3& axis, float degrees, bool worldSpace = false);
-    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Math::Up);
 
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;

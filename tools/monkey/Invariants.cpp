@@ -109,7 +109,7 @@ std::string Invariants::AtRest() {
     const Plenara::Game& game = *Plenara::Game::Instance(engine_);
     const Plenara::Character* creature = game.character();
     // Only a level in play, its opening done and nothing falling, is at rest.
-    if (!creature || game.state() != Plenara::GameState::InProgress || game.inputDisabled() || creature->IsFalling()) {
+    if (!creature || game.state() != Plenara::GameState::InProgress || game.inputDisabled() || creature->isFalling) {
         return {};
     }
     ++restsChecked_;
