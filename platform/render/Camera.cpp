@@ -62,8 +62,8 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::inverse(Math::TRS(transform().position(), transform().rotation(), Vector3{1.0f}));
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+glm::mat4 Camera::ProjectionMatrix(float aspectRatio) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
 }
 
 void Camera::ReportState(nlohmann::json& out) const { out["fieldOfView"] = fieldOfView; }

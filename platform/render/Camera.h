@@ -26,9 +26,10 @@ public:
     // The inverse: a pixel position at a distance z in front of the camera.
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
 
-    // Left-handed view and projection, for the renderer.
+    // Left-handed view and projection, for the renderer; the projection for
+    // the width-to-height ratio of the picture drawn (aspect() for the screen).
     glm::mat4 ViewMatrix() const;
-    glm::mat4 ProjectionMatrix() const;
+    glm::mat4 ProjectionMatrix(float aspectRatio) const;
 
     void ReportState(nlohmann::json& out) const override;
 

@@ -222,9 +222,7 @@ void GlesRenderer::Render(Engine& engine, int width, int height, GLuint framebuf
     if (const Camera* camera = Camera::Main(engine)) {
         const Transform& t = camera->transform();
         const float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
-        const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
-                                                           camera->nearClipPlane, camera->farClipPlane);
-        frame.viewProjection = projection * camera->ViewMatrix();
+        frame.viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         frame.frustum = Frustum::FromViewProjection(frame.viewProjection);
         frame.cameraPosition = t.position();
         frame.cameraForward = t.forward();
