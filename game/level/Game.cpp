@@ -46,8 +46,8 @@ void Game::Awake() {
     animateInTask = StartCoroutine(AnimateIn());
     // Measured first: a level's camera may rest its pivot towards the centre.
     MeasureLevel();
-    cameraDistance = GetCameraDistanceForLevel();
-    cameraAroundLerp = CameraAroundForLevel();
+    cameraRig.distance = GetCameraDistanceForLevel();
+    cameraRig.aroundLerp = CameraAroundForLevel();
     UpdateCamera();
     FadeInSound("Theme Levels", 3.0f);
     FadeInSound("Theme Levels Details", 3.0f);
@@ -137,8 +137,8 @@ Vector3 Game::StepDirection(Swipe swipe) const {
     const Platform::Transform& t = character_->transform();
     const Vector3 p = t.position();
     const Vector3 u = t.up();
-    const Platform::Quaternion q = Math::AngleAxis(cameraRotationHorizontalTarget, u) * t.rotation();
-    const Vector3 c = p + q * cameraOffset;
+    const Platform::Quaternion q = Math::AngleAxis(cameraRig.rotationHorizontalTarget, u) * t.rotation();
+    const Vector3 c = p + q * cameraRig.offset;
     const Vector3 d = glm::normalize(Math::ProjectOnPlane(p - c, u));
     return Math::AngleAxis(SwipeTurnDegrees(swipe), u) * d;
 }
@@ -247,7 +247,7 @@ LevelSnapshot Game::TakeSnapshot() const {
     if (character_) snapshot.creature = character_->CurrentState();
     snapshot.boxes.reserve(physicsObjects_.size());
     for (const PhysicsObject* box : physicsObjects_) snapshot.boxes.push_back(box->CurrentState());
-    snapshot.cameraTarget = cameraRotationHorizontalTarget;
+    snapshot.cameraTarget = cameraRig.rotationHorizontalTarget;
     return snapshot;
 }
 
@@ -262,8 +262,8 @@ void Game::RestoreSnapshot(const LevelSnapshot& snapshot) {
     character_->Restore(snapshot.creature);
     for (std::size_t i = 0; i < physicsObjects_.size(); ++i) physicsObjects_[i]->Restore(snapshot.boxes[i]);
     cameraRotationTask.Stop();
-    cameraRotationHorizontalTarget = cameraRotationHorizontal = snapshot.cameraTarget;
-    cameraRotationVertical = 0.0f;
+    cameraRig.rotationHorizontalTarget = cameraRig.rotationHorizontal = snapshot.cameraTarget;
+    cameraRig.rotationVertical = 0.0f;
     viewFrameSet_ = false;  // the view stands where the restored creature has it
     ResetUndoSteps({snapshot.cameraTarget});
     engine().StateRestored();
@@ -277,7 +277,7 @@ void Game::StoreUndo() {
     if (!character_ || character_->isMoving || waitingForStepToComplete_ || undoTask.IsRunning()) return;
     character_->StoreUndo();
     for (PhysicsObject* box : physicsObjects_) box->StoreUndo();
-    AddUndoStep({cameraRotationHorizontalTarget});
+    AddUndoStep({cameraRig.rotationHorizontalTarget});
 }
 
 void Game::Undo() {
@@ -330,14 +330,14 @@ void Game::OneStepBack() {
 
 void Game::UndoCamera() {
     if (!HasUndoSteps()) return;
-    const float previous = cameraRotationHorizontalTarget;
-    cameraRotationHorizontalTarget = PopLastStep().cameraRotationHorizontalTarget;
-    RotateCamera(0.0f, cameraRotationHorizontalTarget != previous);
+    const float previous = cameraRig.rotationHorizontalTarget;
+    cameraRig.rotationHorizontalTarget = PopLastStep().cameraRotationHorizontalTarget;
+    RotateCamera(0.0f, cameraRig.rotationHorizontalTarget != previous);
 }
 
 bool Game::CameraAngleIsSameOnUndo() const {
     if (undoList.size() < 2) return true;
-    return undoList.back().cameraRotationHorizontalTarget == cameraRotationHorizontalTarget;
+    return undoList.back().cameraRotationHorizontalTarget == cameraRig.rotationHorizontalTarget;
 }
 
 // --- the end of the attempt ---------------------------------------------------------
@@ -403,12 +403,12 @@ void Game::ReportState(nlohmann::json& out) const {
     out["waitingForStepToComplete"] = waitingForStepToComplete_;
     out["storedSwipe"] = std::string(SwipeName(storedSwipe_));
     out["freeformCamera"] = freeformCamera;
-    out["cameraDistance"] = cameraDistance;
-    out["cameraAroundLerp"] = cameraAroundLerp;
-    out["cameraRotationHorizontal"] = cameraRotationHorizontal;
-    out["cameraRotationVertical"] = cameraRotationVertical;
-    out["cameraRotationHorizontalTarget"] = cameraRotationHorizontalTarget;
-    out["cameraUpOffset"] = cameraUpOffset;
+    out["cameraDistance"] = cameraRig.distance;
+    out["cameraAroundLerp"] = cameraRig.aroundLerp;
+    out["cameraRotationHorizontal"] = cameraRig.rotationHorizontal;
+    out["cameraRotationVertical"] = cameraRig.rotationVertical;
+    out["cameraRotationHorizontalTarget"] = cameraRig.rotationHorizontalTarget;
+    out["cameraUpOffset"] = cameraRig.upOffset;
     out["undoRunning"] = undoTask.IsRunning();
     out["undoDepth"] = undoList.size();
     if (mainCamera_) {

@@ -5,6 +5,7 @@
 // frame and ends the attempt (passed, left for the map, restarted).
 
 #include "game/Layers.h"
+#include "game/level/CameraRig.h"
 #include "game/level/LevelHints.h"
 #include "game/level/Swipe.h"
 #include "game/undo/LevelSnapshot.h"
@@ -121,7 +122,7 @@ public:
     // --- read access -----------------------------------------------------------
     Character* character() const { return character_; }
     Platform::Camera* mainCamera() const { return mainCamera_; }
-    float CameraDistance() const { return cameraDistance; }
+    float CameraDistance() const { return cameraRig.distance; }
     bool FreeformCamera() const { return freeformCamera; }
     GameState state() const { return state_; }
     int stepsCount() const { return stepsCount_; }
@@ -133,18 +134,9 @@ public:
     const LevelBounds& bounds() const { return bounds_; }
     const std::vector<PhysicsObject*>& physicsObjects() const { return physicsObjects_; }
 
-    // The camera fields, public as the heads-up controls and the undo records
-    // read and write them.
-    Platform::Vector3 cameraOffset{0.0f, 1.2f, -1.0f};
-    float cameraDistance = 16.0f;
-    float cameraAngleOffset = -4.0f;
-    float cameraAroundLerp = 0.0f;
-    float cameraRotationHorizontal = 0.0f;
-    float cameraRotationVertical = 0.0f;
-    float cameraRotationHorizontalTarget = 0.0f;
-    float cameraUpOffset = 0.0f;
-    float cameraFOV = 40.0f;
-    float cameraFOVLandscape = 30.0f;
+    // The camera, public as the heads-up controls and the undo records read
+    // and write it.
+    CameraRig cameraRig;
 
     void ReportState(nlohmann::json& out) const override;
 

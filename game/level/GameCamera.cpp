@@ -110,8 +110,8 @@ Platform::Quaternion Game::SteadyFrame() {
         // On a side wall: the camera stays on the wall's side, turning about
         // the up by quarter turns if it has to.
         auto facing = [&](float heading) {
-            const Platform::Quaternion qH = Math::AngleAxis(cameraRotationHorizontalTarget + 45.0f, up);
-            return glm::dot((qH * turned(heading)) * glm::normalize(cameraOffset), wallOut);
+            const Platform::Quaternion qH = Math::AngleAxis(cameraRig.rotationHorizontalTarget + 45.0f, up);
+            return glm::dot((qH * turned(heading)) * glm::normalize(cameraRig.offset), wallOut);
         };
         if (facing(steadyHeading_) < 0.0f) {
             float best = steadyHeading_;
@@ -138,49 +138,50 @@ void Game::UpdateCamera() {
     const Platform::Quaternion frame = FollowViewFrame();
     const Vector3 up = frame * Math::Up;
     const Platform::Input& input = engine().input();
-    mainCamera_->fieldOfView = input.screenHeight() < input.screenWidth() ? cameraFOVLandscape : cameraFOV;
-    const Platform::Quaternion qH = Math::AngleAxis(cameraRotationHorizontal + 45.0f, up);
+    mainCamera_->fieldOfView = input.screenHeight() < input.screenWidth() ? cameraRig.fovLandscape : cameraRig.fov;
+    const Platform::Quaternion qH = Math::AngleAxis(cameraRig.rotationHorizontal + 45.0f, up);
     const Vector3 tiltAxis = glm::cross(up, qH * (frame * Math::Forward));
-    const Platform::Quaternion qV = Math::AngleAxis(cameraRotationVertical, tiltAxis);
+    const Platform::Quaternion qV = Math::AngleAxis(cameraRig.rotationVertical, tiltAxis);
     if (HasNaN(qH)) return;
     // The pivot glides in 0.2 s to the level's centre in free mode, back to
     // where the level rests it otherwise.
     const float rest = freeformCamera ? 1.0f : CameraAroundForLevel();
-    cameraAroundLerp = Math::MoveTowards(cameraAroundLerp, rest, engine().time().deltaTime() * 5.0f);
-    const Vector3 pivot = Math::Lerp(creature.position(), bounds_.center, Easing::Circular::InOut(cameraAroundLerp)) -
-                          creature.up() * 0.5f;
-    const Vector3 position = pivot + (qV * qH * frame) * glm::normalize(cameraOffset) * cameraDistance;
+    cameraRig.aroundLerp = Math::MoveTowards(cameraRig.aroundLerp, rest, engine().time().deltaTime() * 5.0f);
+    const Vector3 pivot =
+        Math::Lerp(creature.position(), bounds_.center, Easing::Circular::InOut(cameraRig.aroundLerp)) -
+        creature.up() * 0.5f;
+    const Vector3 position = pivot + (qV * qH * frame) * glm::normalize(cameraRig.offset) * cameraRig.distance;
     Platform::Transform& camera = mainCamera_->transform();
     const Platform::Quaternion look = Math::LookRotation(pivot - position, up);
     const Vector3 cameraRight = look * Math::Right;
-    camera.SetPositionAndRotation(position, Math::AngleAxis(cameraAngleOffset, cameraRight) * look);
-    camera.SetPosition(position + camera.up() * cameraUpOffset);
+    camera.SetPositionAndRotation(position, Math::AngleAxis(cameraRig.angleOffset, cameraRight) * look);
+    camera.SetPosition(position + camera.up() * cameraRig.upOffset);
 }
 
 void Game::RotateCamera(float degrees, bool playAudio) {
-    const float quarterTurns = Math::RoundHalfEven((cameraRotationHorizontalTarget + degrees) / 90.0f);
-    cameraRotationHorizontalTarget = 90.0f * quarterTurns;
+    const float quarterTurns = Math::RoundHalfEven((cameraRig.rotationHorizontalTarget + degrees) / 90.0f);
+    cameraRig.rotationHorizontalTarget = 90.0f * quarterTurns;
     cameraRotationTask.Stop();
     cameraRotationTask = StartCoroutine(RotateCameraIterator());
     if (playAudio) PlaySound("Camera Rotate");
 }
 
 Task Game::RotateCameraIterator() {
-    const float start = cameraRotationHorizontal;
-    const float end = cameraRotationHorizontalTarget;
-    const float verticalStart = cameraRotationVertical;
+    const float start = cameraRig.rotationHorizontal;
+    const float end = cameraRig.rotationHorizontalTarget;
+    const float verticalStart = cameraRig.rotationVertical;
     float t = 0.0f;
     for (;;) {
         if (t >= ROTATE_SECONDS) {
-            cameraRotationHorizontal = end;
-            cameraRotationVertical = 0.0f;
+            cameraRig.rotationHorizontal = end;
+            cameraRig.rotationVertical = 0.0f;
             co_return;
         }
         t += engine().time().deltaTime();
         // A long frame carries t past the end; the curve is not defined there.
         const float a = Easing::Circular::InOut(Math::Clamp01(t / ROTATE_SECONDS));
-        cameraRotationHorizontal = Math::Lerp(start, end, a);
-        cameraRotationVertical = Math::Lerp(verticalStart, 0.0f, a);
+        cameraRig.rotationHorizontal = Math::Lerp(start, end, a);
+        cameraRig.rotationVertical = Math::Lerp(verticalStart, 0.0f, a);
         co_await Platform::NextFrame{};
     }
 }
@@ -189,7 +190,7 @@ void Game::ToggleFreeformCamera() {
     if (freeformCamera) {
         StoreUndo();
         freeformCamera = false;
-        cameraRotationHorizontalTarget = cameraRotationHorizontal;
+        cameraRig.rotationHorizontalTarget = cameraRig.rotationHorizontal;
         RotateCamera(0.0f, true);
     } else {
         freeformCamera = true;
@@ -198,14 +199,14 @@ void Game::ToggleFreeformCamera() {
 }
 
 Task Game::EnableFreeformCamera() {
-    const float from = cameraDistance;
-    const float to = std::max(cameraDistance, GetCameraDistanceForLevel());
+    const float from = cameraRig.distance;
+    const float to = std::max(cameraRig.distance, GetCameraDistanceForLevel());
     float t = 0.0f;
     while (t < 1.0f) {
         // Held at 1: the last frame overshoots it, and the circular curve has
         // no value past its end.
         t = std::min(1.0f, t + 2.0f * engine().time().deltaTime());
-        cameraDistance = Math::Lerp(from, to, Easing::Circular::InOut(t));
+        cameraRig.distance = Math::Lerp(from, to, Easing::Circular::InOut(t));
         co_await Platform::NextFrame{};
     }
 }
@@ -215,7 +216,7 @@ Task Game::FreeformCameraRotation() {
     float angleDelta = 0.0f;
     float topAngleDelta = 0.0f;
     float time = 0.0f;
-    const float horizontalAtStart = cameraRotationHorizontal;
+    const float horizontalAtStart = cameraRig.rotationHorizontal;
     const float side = ShortScreenSide();
     while (freeformCamera && input.touchCount() >= 1) {
         time += engine().time().deltaTime();
@@ -233,13 +234,14 @@ Task Game::FreeformCameraRotation() {
         const Platform::Vector2 delta = GestureMath::BoundedDrag(p - q, side);
         angleDelta = DRAG_DEGREES_FACTOR * (delta.x / side) * RAD_TO_DEG;
         topAngleDelta = DRAG_DEGREES_FACTOR * (-delta.y / side) * RAD_TO_DEG;
-        cameraRotationHorizontal += angleDelta;
-        cameraRotationVertical = std::clamp(cameraRotationVertical + topAngleDelta, FREE_MIN_TILT, FREE_MAX_TILT);
-        cameraDistance = std::clamp(cameraDistance + pinch, MIN_DISTANCE, MAX_DISTANCE);
+        cameraRig.rotationHorizontal += angleDelta;
+        cameraRig.rotationVertical =
+            std::clamp(cameraRig.rotationVertical + topAngleDelta, FREE_MIN_TILT, FREE_MAX_TILT);
+        cameraRig.distance = std::clamp(cameraRig.distance + pinch, MIN_DISTANCE, MAX_DISTANCE);
         if (character_ && mainCamera_) character_->EyesFollow(mainCamera_->transform().position());
         co_await Platform::NextFrame{};
     }
-    if (freeformCamera && time < 0.2f && std::fabs(cameraRotationHorizontal - horizontalAtStart) < 1.0f) {
+    if (freeformCamera && time < 0.2f && std::fabs(cameraRig.rotationHorizontal - horizontalAtStart) < 1.0f) {
         StartCoroutine(HintForMovingCamera());
     }
     if (character_) character_->StopEyesFollowing();
@@ -255,9 +257,9 @@ Task Game::FreeformCameraRotation() {
     while (t < 1.0f) {
         t = Math::Clamp01(t + engine().time().deltaTime() / 1.5f);
         const float fade = Easing::Circular::Out(t);
-        cameraRotationHorizontal += Math::Lerp(angleDelta, 0.0f, fade);
-        cameraRotationVertical =
-            std::clamp(cameraRotationVertical + Math::Lerp(topAngleDelta, 0.0f, fade), FREE_MIN_TILT, FREE_MAX_TILT);
+        cameraRig.rotationHorizontal += Math::Lerp(angleDelta, 0.0f, fade);
+        cameraRig.rotationVertical = std::clamp(cameraRig.rotationVertical + Math::Lerp(topAngleDelta, 0.0f, fade),
+                                                FREE_MIN_TILT, FREE_MAX_TILT);
         if (!freeformCamera || input.touchCount() > 0) co_return;
         co_await Platform::NextFrame{};
     }
@@ -265,10 +267,10 @@ Task Game::FreeformCameraRotation() {
 
 Task Game::HintForMovingCamera() {
     float t = 0.0f;
-    const float h0 = cameraRotationHorizontal;
+    const float h0 = cameraRig.rotationHorizontal;
     while (t < 1.0f && !engine().input().GetMouseButton()) {
         t = Math::Clamp01(t + engine().time().deltaTime() * 1.25f);
-        cameraRotationHorizontal = h0 + std::sin(t * 3.1415927f * 3.5f) * Easing::Circular::In(1.0f - t) * 30.0f;
+        cameraRig.rotationHorizontal = h0 + std::sin(t * 3.1415927f * 3.5f) * Easing::Circular::In(1.0f - t) * 30.0f;
         co_await Platform::NextFrame{};
     }
 }

@@ -113,7 +113,7 @@ Task Game::DetectRotate() {
     for (;;) {
         if (input.touchCount() < 2) {
             StoreUndo();
-            cameraRotationHorizontalTarget = cameraRotationHorizontal;
+            cameraRig.rotationHorizontalTarget = cameraRig.rotationHorizontal;
             RotateCamera(0.0f, true);
             if (character_) character_->StopEyesFollowing();
             co_return;
@@ -123,11 +123,12 @@ Task Game::DetectRotate() {
         const Vector2 qa = a.position - a.deltaPosition;
         const Vector2 qb = b.position - b.deltaPosition;
         const Vector2 delta = GestureMath::BoundedDrag((a.position + b.position) * 0.5f - (qa + qb) * 0.5f, side);
-        cameraRotationHorizontal += delta.x / side * TURN_FACTOR;
-        cameraRotationVertical =
-            std::clamp(cameraRotationVertical - delta.y / side * TURN_FACTOR, TURN_MIN_TILT, TURN_MAX_TILT);
+        cameraRig.rotationHorizontal += delta.x / side * TURN_FACTOR;
+        cameraRig.rotationVertical =
+            std::clamp(cameraRig.rotationVertical - delta.y / side * TURN_FACTOR, TURN_MIN_TILT, TURN_MAX_TILT);
         const float pinch = GestureMath::Pinch(qa, qb, a.position, b.position, side);
-        cameraDistance = std::clamp(cameraDistance + pinch, CameraSettings::MIN_DISTANCE, CameraSettings::MAX_DISTANCE);
+        cameraRig.distance =
+            std::clamp(cameraRig.distance + pinch, CameraSettings::MIN_DISTANCE, CameraSettings::MAX_DISTANCE);
         if (character_ && mainCamera_) character_->EyesFollow(mainCamera_->transform().position());
         co_await Platform::NextFrame{};
     }

@@ -47,7 +47,7 @@ Task Game::AnimateIn() {
             co_return;
         }
         t += engine().time().deltaTime() / ENTER_SECONDS;
-        cameraUpOffset = Math::Lerp(CAMERA_DROP, 0.0f, Easing::Exponential::Out(std::min(t, 1.0f)));
+        cameraRig.upOffset = Math::Lerp(CAMERA_DROP, 0.0f, Easing::Exponential::Out(std::min(t, 1.0f)));
         SkyBlend::Blend(*skybox, blendcolor, colors, Easing::Cubic::Out(std::min(t, 1.0f)));
         if (t > INPUT_FROM) disableInput = false;
         co_await Platform::NextFrame{};
@@ -58,7 +58,7 @@ Task Game::LoadLevelSelection(float time) {
     float t = 0.0f;
     float multiplier = 1.0f;
     float multiplierTarget = 1.0f;
-    const float startRotation = cameraRotationHorizontal;
+    const float startRotation = cameraRig.rotationHorizontal;
     const bool isLastLevel = engine().scenes().activeSceneIndex() == Progress::LEVEL_COUNT;
     // The colours as they are now: leaving during the entry starts from a
     // sky that is still partly blended.
@@ -74,8 +74,8 @@ Task Game::LoadLevelSelection(float time) {
         t += engine().time().deltaTime() / time * multiplier;
         // The last frame may carry t past 1; the curves end where they end.
         const float k = std::min(t, 1.0f);
-        cameraRotationHorizontal = startRotation + time * SWING_DEGREES_PER_SECOND * Easing::Circular::In(k);
-        cameraUpOffset = Math::Lerp(0.0f, CAMERA_DROP, Easing::Exponential::In(k));
+        cameraRig.rotationHorizontal = startRotation + time * SWING_DEGREES_PER_SECOND * Easing::Circular::In(k);
+        cameraRig.upOffset = Math::Lerp(0.0f, CAMERA_DROP, Easing::Exponential::In(k));
         SkyBlend::Blend(*skybox, colors, blendcolor, Easing::Cubic::In(k));
         if (engine().input().GetMouseButtonDown() && !isLastLevel) multiplierTarget = HURRY_MULTIPLIER;
         multiplier = Math::Lerp(multiplier, multiplierTarget, HURRY_EASE);

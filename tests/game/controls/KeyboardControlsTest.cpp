@@ -46,20 +46,20 @@ TEST(KeyboardControls, QuarterTurnsTheFreeCameraAndTheSteadyViewGoThroughTheLeve
         input.FeedKeyUp(key);
         scene.Frames(30);
     };
-    const float start = game->cameraRotationHorizontalTarget;
+    const float start = game->cameraRig.rotationHorizontalTarget;
     const std::size_t records = game->undoSteps().size();
     press(KeyCode::E);
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start + 90.0f);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontalTarget, start + 90.0f);
     EXPECT_EQ(game->undoSteps().size(), records + 1);  // a turn is a step undo takes back
     press(KeyCode::U);
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontalTarget, start);
     press(KeyCode::E);
     press(KeyCode::Q);
     press(KeyCode::Q);
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start - 90.0f);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontalTarget, start - 90.0f);
     game->DisableInput();
     press(KeyCode::E);
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, start - 90.0f);  // keys rest with the touches
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontalTarget, start - 90.0f);  // keys rest with the touches
     game->EnableInput();
     press(KeyCode::F);
     EXPECT_TRUE(game->FreeformCamera());

@@ -89,7 +89,7 @@ TEST_F(Hud, ATapOnUndoUndoesOnceAndMovesNothingElse) {
     Walk(1);
     const int steps = g.stepsCount();
     const int undos = g.undosCount();
-    const float cameraTarget = g.cameraRotationHorizontalTarget;
+    const float cameraTarget = g.cameraRig.rotationHorizontalTarget;
 
     Tap("SafeArea/Undo");
     EXPECT_FALSE(g.inputDisabled());  // the lift gave the level its input back
@@ -98,7 +98,7 @@ TEST_F(Hud, ATapOnUndoUndoesOnceAndMovesNothingElse) {
     EXPECT_NEAR(glm::distance(CreatureAt(), afterOne), 0.0f, 1e-4f);
     EXPECT_EQ(g.stepsCount(), steps);  // the finger on the button was no swipe
     EXPECT_EQ(g.storedSwipe(), Swipe::none);
-    EXPECT_EQ(g.cameraRotationHorizontalTarget, cameraTarget);
+    EXPECT_EQ(g.cameraRig.rotationHorizontalTarget, cameraTarget);
     scene.Frames(FramesFor(1.0f));
     EXPECT_EQ(g.undosCount(), undos + 1);
 }
@@ -151,20 +151,20 @@ TEST_F(Hud, ASwipeThatBeginsOnAButtonNeverReachesTheLevel) {
     Up(at + Vector2(240.0f, 320.0f));
     ASSERT_GE(game()->Settle(), 0);
     EXPECT_EQ(game()->stepsCount(), steps);
-    EXPECT_EQ(game()->cameraRotationHorizontalTarget, 0.0f);  // slid off: no click, no turn
+    EXPECT_EQ(game()->cameraRig.rotationHorizontalTarget, 0.0f);  // slid off: no click, no turn
 }
 
 TEST_F(Hud, TheTurnButtonsTurnAQuarterThatAnUndoTakesBack) {
     Tap("SafeArea/RotateRight");
-    EXPECT_EQ(game()->cameraRotationHorizontalTarget, 90.0f);
+    EXPECT_EQ(game()->cameraRig.rotationHorizontalTarget, 90.0f);
     ASSERT_GE(game()->Settle(), 0);
     Tap("SafeArea/RotateLeft");
     Tap("SafeArea/RotateLeft");
-    EXPECT_EQ(game()->cameraRotationHorizontalTarget, -90.0f);
+    EXPECT_EQ(game()->cameraRig.rotationHorizontalTarget, -90.0f);
     ASSERT_GE(game()->Settle(), 0);
     Tap("SafeArea/Undo");
     ASSERT_GE(game()->Settle(), 0);
-    EXPECT_EQ(game()->cameraRotationHorizontalTarget, 0.0f);
+    EXPECT_EQ(game()->cameraRig.rotationHorizontalTarget, 0.0f);
 }
 
 TEST_F(Hud, RestartLoadsTheLevelAgain) {

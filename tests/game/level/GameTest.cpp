@@ -69,12 +69,12 @@ TEST_F(GameTest, SwipesTurnIntoWorldStepsRelativeToTheCameraTarget) {
         {90, Swipe::bottomRight, {-1, 0, 0}}, {90, Swipe::bottomLeft, {0, 0, 1}},
     };
     for (const Case& c : cases) {
-        game->cameraRotationHorizontalTarget = c.target;
+        game->cameraRig.rotationHorizontalTarget = c.target;
         EXPECT_TRUE(Math::Approximately(game->StepDirection(c.swipe), c.expected, 1e-5f))
             << c.target << " " << SwipeName(c.swipe);
     }
     // An accepted request counts and starts the step that way.
-    game->cameraRotationHorizontalTarget = 0;
+    game->cameraRig.rotationHorizontalTarget = 0;
     game->InputMove(Swipe::topRight);
     EXPECT_EQ(game->stepsCount(), 1);
     EXPECT_TRUE(character->isMoving);
@@ -186,15 +186,15 @@ TEST(GameCamera, ALevelsCameraLineSetsItsDistanceAndWhereThePivotRests) {
     ASSERT_EQ(scene.error, "");
     Game& game = *Game::Instance(scene.engine);
     EXPECT_FLOAT_EQ(game.CameraDistance(), 30.0f);
-    EXPECT_FLOAT_EQ(game.cameraAroundLerp, 0.5f);
+    EXPECT_FLOAT_EQ(game.cameraRig.aroundLerp, 0.5f);
     ASSERT_GE(scene.Enter(), 0);
-    EXPECT_FLOAT_EQ(game.cameraAroundLerp, 0.5f);
+    EXPECT_FLOAT_EQ(game.cameraRig.aroundLerp, 0.5f);
     game.ToggleFreeformCamera();
     scene.Frames(40);
-    EXPECT_FLOAT_EQ(game.cameraAroundLerp, 1.0f);
+    EXPECT_FLOAT_EQ(game.cameraRig.aroundLerp, 1.0f);
     game.ToggleFreeformCamera();
     scene.Frames(40);
-    EXPECT_FLOAT_EQ(game.cameraAroundLerp, 0.5f);
+    EXPECT_FLOAT_EQ(game.cameraRig.aroundLerp, 0.5f);
     // Halfway along the ease between the creature (x 0) and the centre (x 2).
     const Vector3 onScreen = game.mainCamera()->WorldToScreenPoint({1.0f, -0.5f, 0.0f});
     EXPECT_NEAR(onScreen.x, 270.0f, 0.5f);
@@ -218,7 +218,7 @@ TEST(GameCamera, SwappingTwoLevelsInTheBuildKeepsEachOnesCamera) {
         engine.scenes().SetBuildScenes(std::move(scenes));
         EXPECT_EQ(engine.scenes().LoadSceneNow(scene), "");
         const Game* game = Game::Instance(engine);
-        return game ? Camera{game->CameraDistance(), game->cameraAroundLerp} : Camera{-1.0f, -1.0f};
+        return game ? Camera{game->CameraDistance(), game->cameraRig.aroundLerp} : Camera{-1.0f, -1.0f};
     };
     // Levels 22 and 23 stand at places the old table framed at 21 and 25.
     for (const auto& [first, second] : {std::pair{22, 23}, std::pair{8, 33}}) {
@@ -240,14 +240,14 @@ TEST(GameCamera, SwappingTwoLevelsInTheBuildKeepsEachOnesCamera) {
 TEST_F(GameTest, StepsDoNotDependOnTheCamerasDistanceOrPivot) {
     const Swipe swipes[] = {Swipe::topLeft, Swipe::topRight, Swipe::bottomLeft, Swipe::bottomRight};
     for (float target : {0.0f, 90.0f, 180.0f, 270.0f}) {
-        game->cameraRotationHorizontalTarget = target;
-        game->cameraDistance = 17;
-        game->cameraAroundLerp = 0;
+        game->cameraRig.rotationHorizontalTarget = target;
+        game->cameraRig.distance = 17;
+        game->cameraRig.aroundLerp = 0;
         scene.Frames(1);
         std::vector<Vector3> before;
         for (Swipe swipe : swipes) before.push_back(game->StepDirection(swipe));
-        game->cameraDistance = 40;
-        game->cameraAroundLerp = 1;
+        game->cameraRig.distance = 40;
+        game->cameraRig.aroundLerp = 1;
         game->ToggleFreeformCamera();  // holds the pivot on the level's centre
         scene.Frames(1);
         for (std::size_t i = 0; i < before.size(); ++i) {
@@ -261,14 +261,14 @@ TEST_F(GameTest, StepsDoNotDependOnTheCamerasDistanceOrPivot) {
 TEST_F(GameTest, QuarterTurnsAddUpOnTheTargetAndSnapHalvesToEven) {
     game->RotateCamera(90);
     game->RotateCamera(90);
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, 180);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontalTarget, 180);
     scene.Frames(20);  // 0.23 s of animation and one frame to land
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, 180);
-    EXPECT_FLOAT_EQ(game->cameraRotationVertical, 0);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontal, 180);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationVertical, 0);
     for (const auto& [from, to] : {std::pair{45.0f, 0.0f}, {135.0f, 180.0f}, {-45.0f, 0.0f}, {100.0f, 90.0f}}) {
-        game->cameraRotationHorizontalTarget = from;
+        game->cameraRig.rotationHorizontalTarget = from;
         game->RotateCamera(0);
-        EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, to) << from;
+        EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontalTarget, to) << from;
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(GameTest, QuarterTurnsAddUpOnTheTargetAndSnapHalvesToEven) {
 // turn take the camera over: the drag counts from its first frame.
 TEST_F(GameTest, ATwoFingerTurnRightAfterAnotherTurnsBack) {
     scene.Frames(200);  // the level has dropped in; input is open
-    const float before = game->cameraRotationHorizontalTarget;
+    const float before = game->cameraRig.rotationHorizontalTarget;
     auto drag = [this](float dx) {
         input().FeedTouchDown(0, {200, 400});
         input().FeedTouchDown(1, {200, 560});
@@ -292,34 +292,34 @@ TEST_F(GameTest, ATwoFingerTurnRightAfterAnotherTurnsBack) {
         scene.Frames(2);  // the lifted fingers are seen for one frame, then the turn snaps
     };
     drag(100);  // two thirds of a quarter turn: snaps to a quarter
-    const float turned = game->cameraRotationHorizontalTarget;
+    const float turned = game->cameraRig.rotationHorizontalTarget;
     EXPECT_FLOAT_EQ(std::fabs(turned - before), 90);
     drag(-100);  // at once, within the snap's glide
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, before);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontalTarget, before);
     scene.Frames(20);
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, before);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontal, before);
 }
 
 TEST_F(GameTest, FreeCameraOffSnapsToTheNearestQuarterTurn) {
     game->ToggleFreeformCamera();
     EXPECT_TRUE(game->FreeformCamera());
     scene.Frames(40);
-    EXPECT_FLOAT_EQ(game->cameraAroundLerp, 1.0f);  // the pivot glided to the level's centre
-    game->cameraRotationHorizontal = 100;
+    EXPECT_FLOAT_EQ(game->cameraRig.aroundLerp, 1.0f);  // the pivot glided to the level's centre
+    game->cameraRig.rotationHorizontal = 100;
     const int rotateSounds = Plays(scene.engine, "Camera Rotate");
     game->ToggleFreeformCamera();
     EXPECT_EQ(Plays(scene.engine, "Camera Rotate"), rotateSounds + 1);
     EXPECT_FALSE(game->FreeformCamera());
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontalTarget, 90);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontalTarget, 90);
     scene.Frames(30);
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, 90);
-    EXPECT_FLOAT_EQ(game->cameraAroundLerp, 0.0f);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontal, 90);
+    EXPECT_FLOAT_EQ(game->cameraRig.aroundLerp, 0.0f);
 }
 
 TEST_F(GameTest, CameraSitsBehindAndAboveTheCreatureTurnedAnEighth) {
     scene.Frames(100);  // the camera has dropped into place
     character->transform().SetPositionAndRotation(Math::Zero, Math::Identity());
-    game->cameraDistance = 10;
+    game->cameraRig.distance = 10;
     scene.Frames(1);
     const Platform::Camera* camera = game->mainCamera();
     ASSERT_NE(camera, nullptr);
@@ -387,8 +387,8 @@ TEST_F(GameTest, PassingALevelKeepsTheHighestCompletedLevel) {
 TEST_F(GameTest, TheCameraStaysANumberWhateverTheFingersAndTheFrameTimeDo) {
     auto finite = [this] {
         const Vector3 p = game->mainCamera()->transform().position();
-        return std::isfinite(game->cameraDistance) && std::isfinite(game->cameraRotationHorizontal) &&
-               std::isfinite(game->cameraRotationVertical) && std::isfinite(p.x + p.y + p.z);
+        return std::isfinite(game->cameraRig.distance) && std::isfinite(game->cameraRig.rotationHorizontal) &&
+               std::isfinite(game->cameraRig.rotationVertical) && std::isfinite(p.x + p.y + p.z);
     };
     // Two fingers, one of them reported absurdly far off the screen.
     input().FeedTouchDown(0, {200, 400});
@@ -397,8 +397,8 @@ TEST_F(GameTest, TheCameraStaysANumberWhateverTheFingersAndTheFrameTimeDo) {
     input().FeedTouchMove(1, {1e20f, 1e20f});
     scene.Frames(2);
     EXPECT_TRUE(finite());
-    EXPECT_GE(game->cameraDistance, 10.0f);
-    EXPECT_LE(game->cameraDistance, 42.0f);
+    EXPECT_GE(game->cameraRig.distance, 10.0f);
+    EXPECT_LE(game->cameraRig.distance, 42.0f);
     input().FeedTouchUp(0, {200, 400});
     input().FeedTouchUp(1, {1e20f, 1e20f});
     scene.Frames(30);
@@ -409,7 +409,7 @@ TEST_F(GameTest, TheCameraStaysANumberWhateverTheFingersAndTheFrameTimeDo) {
         scene.engine.Frame(0.25f);
         EXPECT_TRUE(finite()) << "frame " << i;
     }
-    EXPECT_FLOAT_EQ(game->cameraRotationHorizontal, game->cameraRotationHorizontalTarget);
+    EXPECT_FLOAT_EQ(game->cameraRig.rotationHorizontal, game->cameraRig.rotationHorizontalTarget);
     // The free camera's glide out to the level's distance, to its very end.
     game->ToggleFreeformCamera();
     scene.Frames(40);

@@ -57,7 +57,7 @@ struct Exit {
 // until the map's scene (index 0) is active.
 Exit LeaveAndWatch(LevelScene& scene, float duration, std::vector<int> tapFrames = {}) {
     Game* game = Game::Instance(scene.engine);
-    const float start = game->cameraRotationHorizontal;
+    const float start = game->cameraRig.rotationHorizontal;
     const int level = scene.engine.scenes().activeSceneIndex();
     game->AnimateToLevelSelection(duration);
     Exit exit;
@@ -66,7 +66,7 @@ Exit LeaveAndWatch(LevelScene& scene, float duration, std::vector<int> tapFrames
         if (tap) scene.engine.input().FeedTouchDown(3, {100, 100});
         if (frame > 1 && std::find(tapFrames.begin(), tapFrames.end(), frame - 1) != tapFrames.end())
             scene.engine.input().FeedTouchUp(3, {100, 100});
-        const float before = game->cameraRotationHorizontal;
+        const float before = game->cameraRig.rotationHorizontal;
         scene.Frames(1);
         if (scene.engine.scenes().activeSceneIndex() != level || Game::Instance(scene.engine) != game) {
             exit.seconds = static_cast<float>(frame) * STEP;
@@ -86,15 +86,15 @@ TEST(LevelEntry, TheCameraDropsInWhileTheSkyFadesFromTheMapsBlendColour) {
     const Color own = stored->GetColor("_Color1");
     scene.Frames(1);
     Game* game = Game::Instance(scene.engine);
-    EXPECT_GT(game->cameraUpOffset, 45.0f);  // 50 up, settling fast at first
+    EXPECT_GT(game->cameraRig.upOffset, 45.0f);  // 50 up, settling fast at first
     EXPECT_LT(Distance(SkyTop(scene), Plenara::Palette::MAP_BLEND), 0.01f);
-    float previousOffset = game->cameraUpOffset;
+    float previousOffset = game->cameraRig.upOffset;
     for (int frame = 2; frame <= FramesFor(3.0f) + 2; ++frame) {
         scene.Frames(1);
-        EXPECT_LE(game->cameraUpOffset, previousOffset) << frame;
-        previousOffset = game->cameraUpOffset;
+        EXPECT_LE(game->cameraRig.upOffset, previousOffset) << frame;
+        previousOffset = game->cameraRig.upOffset;
     }
-    EXPECT_FLOAT_EQ(game->cameraUpOffset, 0.0f);
+    EXPECT_FLOAT_EQ(game->cameraRig.upOffset, 0.0f);
     EXPECT_LT(Distance(SkyTop(scene), own), 1e-5f);
     // The fade went to a copy: the level's stored sky never changed.
     EXPECT_NE(scene.engine.renderSettings().skybox(), stored);

@@ -134,9 +134,9 @@ std::string CheckAtRest(const Game& game) {
         if (!OnGrid(t.position(), 1.0f)) return box->gameObject().name + " at " + Show(t.position());
         if (!OnWorldAxis(t.up())) return box->gameObject().name + "'s up " + Show(t.up());
     }
-    const bool finite = std::isfinite(game.cameraDistance) && std::isfinite(game.cameraRotationHorizontal) &&
-                        std::isfinite(game.cameraRotationVertical) &&
-                        std::isfinite(game.cameraRotationHorizontalTarget);
+    const bool finite = std::isfinite(game.cameraRig.distance) && std::isfinite(game.cameraRig.rotationHorizontal) &&
+                        std::isfinite(game.cameraRig.rotationVertical) &&
+                        std::isfinite(game.cameraRig.rotationHorizontalTarget);
     return finite ? "" : "camera values are not numbers";
 }
 

@@ -25,7 +25,7 @@ TEST(Piece, FeedsTheCreaturesAxesAndTheCameraDistanceIntoTheSharedMaterial) {
     scene.Frames(1);
     Game* game = Game::Instance(scene.engine);
     ASSERT_NE(game, nullptr);
-    game->cameraDistance = 10.0f;
+    game->cameraRig.distance = 10.0f;
     // Turn the creature onto its side: the shading must follow its axes.
     game->character()->transform().SetRotation(Platform::Math::AngleAxis(90.0f, Platform::Math::Forward));
     scene.Frames(1);
