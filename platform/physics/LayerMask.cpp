@@ -21,7 +21,8 @@ std::uint32_t BitOfName(std::string_view name) { return LayerMask::Bit(LayerMask
 bool LayerMask::NameLayer(int layer, std::string_view name) {
     if (layer < FIRST_USER_LAYER || layer >= LAYER_COUNT || name.empty()) return false;
     const int named = NameToLayer(name);
-    if (named >= 0 && named != layer) return false;
+    if (named == layer) return true;  // as it was: every engine of a game names its layers again
+    if (named >= 0) return false;
     LayerNames()[static_cast<std::size_t>(layer)] = std::string(name);
     return true;
 }
