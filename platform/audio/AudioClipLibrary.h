@@ -44,7 +44,7 @@ public:
     std::string RegisterSong(const std::string& name, Synth::Song song);
     // Reads a sound file and registers each of its effects; "" or what is wrong
     // (with the file's name), in which case nothing of it is registered.
-    std::string LoadSoundFile(const std::filesystem::path& file);
+    [[nodiscard]] std::string LoadSoundFile(const std::filesystem::path& file);
 
     // The clip's index in clips(), or -1 for a name the library does not make.
     int IdOf(const std::string& name) const;

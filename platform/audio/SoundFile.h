@@ -20,7 +20,7 @@ constexpr std::size_t MAX_SOUND_FILE_BYTES = 1024 * 1024;
 constexpr std::size_t MAX_SOUND_LAYERS = 8;
 
 // "" or what is wrong, naming the file and the sound.
-std::string ReadSoundFile(const std::filesystem::path& file, std::vector<Synth::SoundEffect>& out);
-std::string ParseSounds(const nlohmann::json& j, std::vector<Synth::SoundEffect>& out);
+[[nodiscard]] std::string ReadSoundFile(const std::filesystem::path& file, std::vector<Synth::SoundEffect>& out);
+[[nodiscard]] std::string ParseSounds(const nlohmann::json& j, std::vector<Synth::SoundEffect>& out);
 
 }  // namespace Platform

@@ -17,7 +17,7 @@ enum class WavFormat { Pcm16, Float32 };
 class WavWriter {
 public:
     // "" or why the file cannot be written.
-    std::string Open(const std::filesystem::path& file, int sampleRate, int channels, WavFormat format);
+    [[nodiscard]] std::string Open(const std::filesystem::path& file, int sampleRate, int channels, WavFormat format);
     void Write(const float* interleaved, std::size_t frames);
     std::string Close();
     ~WavWriter();
@@ -43,6 +43,6 @@ struct WavData {
 std::string WriteWav(const std::filesystem::path& file, const float* interleaved, std::size_t frames, int sampleRate,
                      int channels, WavFormat format);
 // "" or why the file is not a WAV file this can read.
-std::string ReadWav(const std::filesystem::path& file, WavData& out);
+[[nodiscard]] std::string ReadWav(const std::filesystem::path& file, WavData& out);
 
 }  // namespace Platform

@@ -44,7 +44,7 @@ struct FieldCodec;
 // An integer JSON value into `out` when it lies in [lo, hi]; compared before
 // narrowing, so a huge or negative number never wraps into range.
 template <typename T>
-std::string ReadIntegerInRange(const nlohmann::json& j, T lo, T hi, T& out) {
+[[nodiscard]] std::string ReadIntegerInRange(const nlohmann::json& j, T lo, T hi, T& out) {
     const bool inRange = j.is_number_unsigned()
                              ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
                              : j.get<std::int64_t>() >= static_cast<std::int64_t>(lo) &&

@@ -56,7 +56,8 @@ public:
     static ReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
     // Read for loaders: "" with the text in `contents`, or a one-line reason
     // ("not a regular file", "file larger than the limit of N bytes", ...).
-    static std::string ReadText(const std::filesystem::path& path, std::size_t maxBytes, std::string& contents);
+    [[nodiscard]] static std::string ReadText(const std::filesystem::path& path, std::size_t maxBytes,
+                                              std::string& contents);
     // Replaces the file's contents atomically, creating missing parent
     // directories. On failure the target is untouched and no temporary remains.
     // Only a regular file (or nothing) is replaced: a directory, FIFO, device

@@ -53,7 +53,7 @@ const char* WaveName(Wave wave);
 
 // "" or what is wrong. Unknown keys are refused, so a typing slip in a sound
 // file is found rather than silently ignored.
-std::string ReadSynthParams(const nlohmann::json& j, SynthParams& out);
+[[nodiscard]] std::string ReadSynthParams(const nlohmann::json& j, SynthParams& out);
 nlohmann::json WriteSynthParams(const SynthParams& params);
 
 }  // namespace Platform::Synth
