@@ -41,13 +41,14 @@ async function dropOtherBuilds() {
 }
 
 // The build's file a request asks for, relative to the worker's folder, or
-// null; a page load at any address of the folder ("./?scene=5") is the page.
+// null; a page load at any address of the folder ("./?scene=5"), and the
+// folder itself fetched by a script, is the page.
 function fileOf(request) {
   const url = new URL(request.url);
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
-  if (request.mode === 'navigate') return 'index.html';
   const path = url.pathname.slice(scope.pathname.length);
+  if (request.mode === 'navigate' || path === '') return 'index.html';
   return FILES.some((file) => file.url === path) ? path : null;
 }
 
