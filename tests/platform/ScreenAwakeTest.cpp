@@ -28,8 +28,12 @@ TEST(ScreenAwake, StaysOnUntilTheTimeOutHasPassedSinceTheLastInput) {
         {"the next touch after it went dark turns it on again",
          30,
          {{0.0, false, true}, {31.0, false, false}, {40.0, true, true}, {69.9, false, true}, {70.0, false, false}}},
-        {"a finger held keeps it on", 5, {{0.0, true, true}, {4.0, true, true}, {8.0, true, true}, {12.9, false, true}}},
-        {"never sleep holds it on without input", SleepTimeout::NeverSleep, {{0.0, false, true}, {3600.0, false, true}}},
+        {"a finger held keeps it on",
+         5,
+         {{0.0, true, true}, {4.0, true, true}, {8.0, true, true}, {12.9, false, true}}},
+        {"never sleep holds it on without input",
+         SleepTimeout::NeverSleep,
+         {{0.0, false, true}, {3600.0, false, true}}},
         {"the system's setting never holds it", SleepTimeout::SystemSetting, {{0.0, true, false}, {1.0, true, false}}},
     };
     for (const Case& c : cases) {

@@ -318,7 +318,8 @@ async function main() {
 
     // What a frame of the largest level costs here on the software renderer,
     // the GPU's part included (each frame waits for it to finish).
-    await openGame(page, `${url}?scene=${LARGEST_LEVEL}`);
+    // At a pinned scale, so the figure compares from build to build.
+    await openGame(page, `${url}?scene=${LARGEST_LEVEL}&renderScale=2`);
     await waitFor(page, (x) => atRest(x) && x.buttons.Undo, 'the largest level');
     await page.evaluate(() => window.plenara.finishEachFrame(true));
     const costStart = await state(page);

@@ -49,7 +49,7 @@ constexpr float MASKABLE_DISTANCE = 2.2f;
 struct Icon {
     int size;
     const char* file;
-    const char* purpose;  // "any": the picture fills it; "maskable": the launcher cuts it to its own shape
+    const char* purpose;       // "any": the picture fills it; "maskable": the launcher cuts it to its own shape
     const char* manifestName;  // null: not in the manifest (the Apple touch icon is named by the page)
 };
 
@@ -98,8 +98,8 @@ nlohmann::json Manifest() {
     for (const Icon& icon : ICONS) {
         if (!icon.manifestName) continue;
         const std::string size = std::to_string(icon.size);
-        icons.push_back({{"src", icon.file}, {"sizes", size + "x" + size}, {"type", "image/png"},
-                         {"purpose", icon.purpose}});
+        icons.push_back(
+            {{"src", icon.file}, {"sizes", size + "x" + size}, {"type", "image/png"}, {"purpose", icon.purpose}});
     }
     return {{"name", "Plenara"},
             {"short_name", "Plenara"},

@@ -110,8 +110,8 @@ long long DesktopLoop::Run(Engine& engine) {
         input.BeginFrame(delta);
         if (beforeFrame_) beforeFrame_(frames + 1);
         engine.Frame(delta);
-        KeepScreenOn(screen.Update(Seconds(now - start), engine.input().HasActivity(),
-                                   engine.application().sleepTimeout));
+        KeepScreenOn(
+            screen.Update(Seconds(now - start), engine.input().HasActivity(), engine.application().sleepTimeout));
         renderer.Render(engine, width, height, 0);
         window_->Swap();
         ++frames;

@@ -16,6 +16,13 @@ namespace {
 // clang-format off
 EM_JS(void, plenara_web_leave, (), { history.go(-2); });
 
+// "?renderScale=S" in the address pins the drawing buffer at S pixels a CSS
+// pixel (at most the screen's own), for comparing builds frame for frame.
+EM_JS(double, plenara_web_pinned_render_scale, (), {
+    var match = /[?&]renderScale=([0-9]+(?:\.[0-9]+)?)(?![0-9.])/.exec(location.search);
+    return match ? parseFloat(match[1]) : 0;
+});
+
 // The Screen Wake Lock where the browser has one. The browser lets it go
 // when the page is hidden; the next touch asks for it again.
 EM_JS(void, plenara_web_keep_awake, (int on), {
@@ -50,7 +57,11 @@ WebLoop::~WebLoop() = default;
 std::string WebLoop::Open(const char* canvasSelector) {
     canvas_ = std::make_unique<WebCanvas>(canvasSelector);
     canvas_->Update();
-    renderScale_ = std::make_unique<RenderScale>(static_cast<float>(canvas_->devicePixelRatio()));
+    const double pinned = plenara_web_pinned_render_scale();
+    renderScalePinned_ = pinned > 0.0;
+    const double ratio = canvas_->devicePixelRatio();
+    renderScale_ =
+        std::make_unique<RenderScale>(static_cast<float>(renderScalePinned_ ? std::min(pinned, ratio) : ratio));
     canvas_->SetRenderScale(renderScale_->scale());
     stats_.renderScale = renderScale_->scale();
     canvas_->Update();
@@ -126,14 +137,18 @@ void WebLoop::PaceRenderScale(double nowMs) {
     const double sinceLast = (nowMs - lastCallbackMs_) / 1000.0;
     lastCallbackMs_ = nowMs;
     // Before the first tap the game shows one frame and waits: nothing to pace.
-    if (!begun_ || !renderScale_->AddFrame(sinceLast)) return;
+    if (begun_ && !renderScalePinned_ && renderScale_->AddFrame(sinceLast)) {
+        char line[120];
+        std::snprintf(line, sizeof line, "Render scale %.2f from frame %lld (%.1f ms a frame over the last second)",
+                      static_cast<double>(renderScale_->scale()), static_cast<long long>(engine_.time().frameCount()),
+                      renderScale_->lastAverage() * 1000.0);
+        engine_.log().Info(line);
+    }
+    // Only between gestures: a finger's pixels would jump under a new scale
+    // and read as a pinch or a swipe it never made.
+    if (renderScale_->scale() == stats_.renderScale || engine_.input().HasActivity()) return;
     stats_.renderScale = renderScale_->scale();
     canvas_->SetRenderScale(renderScale_->scale());
-    char line[120];
-    std::snprintf(line, sizeof line, "Render scale %.2f from frame %lld (%.1f ms a frame over the last second)",
-                  static_cast<double>(renderScale_->scale()), static_cast<long long>(engine_.time().frameCount()),
-                  renderScale_->lastAverage() * 1000.0);
-    engine_.log().Info(line);
 }
 
 void WebLoop::KeepScreenOn(double nowMs) {

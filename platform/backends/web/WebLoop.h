@@ -83,6 +83,7 @@ private:
     std::unique_ptr<WebAudio> audio_;
     FixedStepClock clock_{LOGIC_STEP, MAX_CATCH_UP_STEPS};
     std::unique_ptr<RenderScale> renderScale_;
+    bool renderScalePinned_ = false;
     ScreenAwake screenAwake_;
     double lastCallbackMs_ = 0.0;
     LoopStats stats_;
