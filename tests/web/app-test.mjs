@@ -19,7 +19,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { start } from '../../scripts/serve-web.mjs';
-import { atRest, CHROMIUM_FLAGS, findChromium, openGame, PHONE, state, swipe, waitFor } from './page.mjs';
+import { atRest, checks, CHROMIUM_FLAGS, findChromium, openGame, PHONE, state, swipe, waitFor } from './page.mjs';
 import { decodePng } from './png.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
@@ -29,12 +29,7 @@ const LEVEL = 5;
 const DOWNLOAD_BUDGET = 400 * 1024;
 const BUILD_FILE = /\/(index\.html|plenara\.(js|wasm|data)|manifest\.webmanifest|icons\/[\w-]+\.png)$/;
 
-const failures = [];
-const pageLog = [];
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(name);
-}
+const { check, finish, brokeOff, watch } = checks('app test');
 
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 const hexColour = (rgb) => '#' + rgb.map((v) => Math.round(v * 255).toString(16).padStart(2, '0')).join('');
@@ -173,12 +168,7 @@ async function main() {
   const browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_FLAGS });
   try {
     const context = await browser.newContext(PHONE);
-    const errors = [];
-    context.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
-      pageLog.push(m.text());
-    });
-    context.on('weberror', (e) => errors.push(String(e.error())));
+    const errors = watch(context);
 
     // A player who has played before: the map opens without the intro.
     await context.addInitScript(() => {
@@ -276,16 +266,7 @@ async function main() {
     server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
-  if (failures.length) {
-    console.log(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
-    console.log(`app test: ${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('app test: all checks passed');
+  finish();
 }
 
-main().catch((error) => {
-  console.error(`app test: ${error.message}`);
-  console.error(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
-  process.exit(1);
-});
+main().catch(brokeOff);

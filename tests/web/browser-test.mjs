@@ -20,7 +20,7 @@ import { chromium } from 'playwright-core';
 
 import { start } from '../../scripts/serve-web.mjs';
 import { decodePng } from './png.mjs';
-import { atRest, CHROMIUM_FLAGS, findChromium, openGame, PHONE, state, swipe, waitFor } from './page.mjs';
+import { atRest, checks, CHROMIUM_FLAGS, findChromium, openGame, PHONE, state, swipe, waitFor } from './page.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 // Level 5 and its shortest solution (plenara-sim --scene 5 --solve).
@@ -40,13 +40,7 @@ function options(argv) {
   return out;
 }
 
-const failures = [];
-// The page's console, shown when something fails.
-const pageLog = [];
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(name);
-}
+const { check, finish, brokeOff, watch } = checks('browser test');
 
 // Touch points in CSS pixels, through the DevTools protocol as a phone's
 // screen sends them. Each event waits for the page to take it, which on the
@@ -200,12 +194,7 @@ async function main() {
   const browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_FLAGS });
   try {
     const context = await browser.newContext(PHONE);
-    const errors = [];
-    context.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
-      pageLog.push(m.text());
-    });
-    context.on('weberror', (e) => errors.push(String(e.error())));
+    const errors = watch(context);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
 
@@ -354,16 +343,7 @@ async function main() {
     }
   }
   console.log(`figure: transfer wasm+js+data ${(total / 1024).toFixed(1)} KiB gzip`);
-  if (failures.length) {
-    console.log(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
-    console.log(`browser test: ${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('browser test: all checks passed');
+  finish();
 }
 
-main().catch((error) => {
-  console.error(`browser test: ${error.message}`);
-  console.error(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
-  process.exit(1);
-});
+main().catch(brokeOff);

@@ -1,6 +1,6 @@
 // What the browser tests share: the phone they play on, the Chromium they
-// start, and the page's debug hook read and waited on, the game opened and
-// swiped as a player does.
+// start, the page's debug hook read and waited on, the game opened and
+// swiped as a player does, and their checks reported.
 
 import { execFileSync } from 'node:child_process';
 
@@ -87,3 +87,41 @@ export function swipe(page, diagonal) {
   }, d);
 }
 
+
+// A test's checks, printed as they go, and its end: the page's last lines
+// and exit status 1 when a check failed or the test broke off.
+export function checks(testName) {
+  const failures = [];
+  // The page's console, shown when something fails.
+  const pageLog = [];
+  const lastLines = () => `the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`;
+  return {
+    // Keeps the context's console for the end, and returns its errors as they come.
+    watch(context) {
+      const errors = [];
+      context.on('console', (m) => {
+        if (m.type() === 'error') errors.push(m.text());
+        pageLog.push(m.text());
+      });
+      context.on('weberror', (e) => errors.push(String(e.error())));
+      return errors;
+    },
+    check(name, ok, detail = '') {
+      console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+      if (!ok) failures.push(name);
+    },
+    finish() {
+      if (failures.length) {
+        console.log(lastLines());
+        console.log(`${testName}: ${failures.length} check(s) failed`);
+        process.exit(1);
+      }
+      console.log(`${testName}: all checks passed`);
+    },
+    brokeOff(error) {
+      console.error(`${testName}: ${error.message}`);
+      console.error(lastLines());
+      process.exit(1);
+    },
+  };
+}
