@@ -224,16 +224,37 @@ async function main() {
     const staging = path.join(work, 'next');
     secondBuild(live, staging);
     const second = buildOf(staging);
+    // A server half-way through the update (the new worker, the old page):
+    // the install fails whole and nothing of it is kept.
+    fs.copyFileSync(path.join(staging, 'sw.js'), path.join(live, 'sw.js'));
+    const halfway = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing;
+      if (worker) {
+        await new Promise((resolve) => {
+          const settled = () => (worker.state === 'redundant' || worker.state === 'installed') && resolve();
+          worker.addEventListener('statechange', settled);
+          settled();
+        });
+      }
+      return { install: worker ? worker.state : 'none', waiting: registration.waiting !== null, keys: await caches.keys() };
+    });
+    check('a half-updated server leaves the running build alone', halfway.install === 'redundant' && !halfway.waiting &&
+      halfway.keys.length === 1 && halfway.keys[0] === `plenara-${first.build}`, JSON.stringify(halfway));
     copyBuild(staging, live);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null),
       null, { timeout: 20000 });
+    // A while later it is still waiting: it never takes over a page in play.
+    await page.waitForTimeout(1500);
+    const stillWaiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null));
     const both = await page.evaluate(() => caches.keys());
     const pageNow = await page.evaluate(() => fetch('./').then((r) => r.text()));
     s = await state(page);
-    check('a new build waits beside the running one, mid-level', both.length === 2 &&
+    check('a new build waits beside the running one, mid-level', stillWaiting && both.length === 2 &&
       both.includes(`plenara-${second.build}`) && !pageNow.includes('the next build') && s.scene === LEVEL,
-      `${both.join(', ')}; scene ${s.scene}`);
+      `${stillWaiting ? 'waiting' : 'not waiting'}; ${both.join(', ')}; scene ${s.scene}`);
 
     // The next start: the new build takes over and the old cache goes.
     await page.close();
