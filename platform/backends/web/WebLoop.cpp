@@ -65,6 +65,10 @@ std::string WebLoop::Open(const char* canvasSelector) {
     canvas_->SetRenderScale(renderScale_->scale());
     stats_.renderScale = renderScale_->scale();
     canvas_->Update();
+    char line[100];
+    std::snprintf(line, sizeof line, "Render scale %.2f at most (the screen has %.2f pixels a point%s)",
+                  static_cast<double>(renderScale_->scale()), ratio, renderScalePinned_ ? ", the address pins it" : "");
+    engine_.log().Info(line);
     if (std::string err = gl_.Open(canvasSelector); !err.empty()) return err;
     renderer_ = std::make_unique<Gles::GlesRenderer>(gl_.api());
     if (std::string err = renderer_->Init(); !err.empty()) return err;
