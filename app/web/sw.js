@@ -4,8 +4,10 @@
 // downloads nothing. The build system writes the list below, with each
 // file's SHA-256; any change makes a new build and so a new worker.
 //
-// A new build installs beside the running one: its files are fetched past
-// the HTTP cache and each must match its hash, or the install fails whole
+// A new build installs beside the running one: its files are fetched as the
+// server has them now (a copy in the HTTP cache only once the server says
+// it is current, so the first visit's downloads are not made twice where the
+// server can tell) and each must match its hash, or the install fails whole
 // and the old build stays (a server half-way through an update never leaves
 // a mix). It waits until no page runs the old build (the next start, never
 // in the middle of a level), then takes over and deletes the old cache.
@@ -21,7 +23,7 @@ async function precache() {
   const cache = await caches.open(CACHE);
   try {
     for (const file of FILES) {
-      const response = await fetch(new Request(file.url, { cache: 'reload' }));
+      const response = await fetch(new Request(file.url, { cache: 'no-cache' }));
       if (!response.ok) throw new Error(`${file.url}: ${response.status}`);
       const digest = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
       if (digest !== file.sha256) throw new Error(`${file.url} is not the file of build ${BUILD}`);
