@@ -40,25 +40,56 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr int EXIT_NO_RENDERER = 3;
 
+struct Icon {
+    int size;
+    const char* file;
+    const char* purpose;  // "any": the picture fills it; "maskable": the launcher cuts it to its own shape
+    bool inManifest;      // the Apple touch icon is named by the page instead
+};
+
+const Icon ICONS[] = {
+    {192, "icons/icon-192.png", "any", true},
+    {512, "icons/icon-512.png", "any", true},
+    {512, "icons/icon-maskable-512.png", "maskable", true},
+    {180, "icons/apple-touch-icon.png", "any", false},
+};
+
+std::string Hex(const Platform::Color& c) {
+    char text[8];
+    const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return text;
+}
+
+// Installed, the game opens like an app: its own window, upright, and the
+// map's sky behind the splash and the status bar.
+nlohmann::json Manifest() {
+    const std::string sky = Hex(Plenara::LevelSelectionController::COLOR1);
+    nlohmann::json icons = nlohmann::json::array();
+    for (const Icon& icon : ICONS) {
+        if (!icon.inManifest) continue;
+        const std::string size = std::to_string(icon.size);
+        icons.push_back(
+            {{"src", icon.file}, {"sizes", size + "x" + size}, {"type", "image/png"}, {"purpose", icon.purpose}});
+    }
+    return {{"name", "Plenara"},
+            {"short_name", "Plenara"},
+            {"description", "A creature, fifty floating block puzzles and a diamond at the end of each."},
+            {"start_url", "./"},
+            {"scope", "./"},
+            {"display", "standalone"},
+            {"orientation", "portrait"},
+            {"background_color", sky},
+            {"theme_color", sky},
+            {"icons", icons}};
+}
+
+#ifdef PLENARA_HAVE_FRAME_CAPTURE
 // How far the camera stands from the creature: the plain icon fills most of
 // its square, the maskable one keeps the creature inside the middle circle
 // four fifths across that every launcher's mask leaves whole.
 constexpr float PLAIN_DISTANCE = 1.55f;
 constexpr float MASKABLE_DISTANCE = 2.2f;
-
-struct Icon {
-    int size;
-    const char* file;
-    const char* purpose;       // "any": the picture fills it; "maskable": the launcher cuts it to its own shape
-    const char* manifestName;  // null: not in the manifest (the Apple touch icon is named by the page)
-};
-
-const Icon ICONS[] = {
-    {192, "icons/icon-192.png", "any", "icon-192"},
-    {512, "icons/icon-512.png", "any", "icon-512"},
-    {512, "icons/icon-maskable-512.png", "maskable", "icon-maskable-512"},
-    {180, "icons/apple-touch-icon.png", "any", nullptr},
-};
 
 // The creature alone, turned a little towards the viewer, on the map's sky.
 void BuildPortrait(Platform::Engine& engine, float distance) {
@@ -82,36 +113,7 @@ void BuildPortrait(Platform::Engine& engine, float distance) {
     // A few frames, so the creature stands in its idle pose.
     for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
 }
-
-std::string Hex(const Platform::Color& c) {
-    char text[8];
-    const auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
-
-// Installed, the game opens like an app: its own window, upright, and the
-// map's sky behind the splash and the status bar.
-nlohmann::json Manifest() {
-    const std::string sky = Hex(Plenara::LevelSelectionController::COLOR1);
-    nlohmann::json icons = nlohmann::json::array();
-    for (const Icon& icon : ICONS) {
-        if (!icon.manifestName) continue;
-        const std::string size = std::to_string(icon.size);
-        icons.push_back(
-            {{"src", icon.file}, {"sizes", size + "x" + size}, {"type", "image/png"}, {"purpose", icon.purpose}});
-    }
-    return {{"name", "Plenara"},
-            {"short_name", "Plenara"},
-            {"description", "A creature, fifty floating block puzzles and a diamond at the end of each."},
-            {"start_url", "./"},
-            {"scope", "./"},
-            {"display", "standalone"},
-            {"orientation", "portrait"},
-            {"background_color", sky},
-            {"theme_color", sky},
-            {"icons", icons}};
-}
+#endif
 
 int WriteWebFiles(const std::filesystem::path& dir) {
     std::error_code ec;
