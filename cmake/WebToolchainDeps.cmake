@@ -19,9 +19,15 @@ add_compile_options(-mtail-call)
 # The toolchain's library keeps coroutines under <experimental/coroutine>
 # (platform/core/Coroutine.h), which its compiler calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# Smallest code: the page is downloaded on a phone.
-set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-Oz")
+# Smallest code: the page is downloaded on a phone. PLENARA_WEB_OPT=O2 (or
+# O3, Os) builds the same page at another level, to weigh size against speed.
+set(PLENARA_WEB_OPT "Oz" CACHE STRING "The optimisation level of the browser build (Oz, Os, O2, O3)")
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-${PLENARA_WEB_OPT} -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL "-${PLENARA_WEB_OPT}")
+# Optimised across the whole program at link time: 3% less to download
+# (measured: 348.7 -> 338.2 KB gzip), frames no slower.
+add_compile_options(-flto)
+add_link_options(-flto)
 # The interface's font goes into the page's data file and is read there
 # (the normal variable wins over the cache entry CMakeLists.txt sets).
 set(PLENARA_HOST_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where the host's interface font is")

@@ -25,6 +25,8 @@ PACKAGES=(
   # The browser build (the WebAssembly toolchain and its optimiser) and the
   # browser its test drives.
   emscripten binaryen chromium
+  # The browser build's font, cut down to the characters the game letters with.
+  python3-fonttools
   # The fuzzers (make fuzz): clang with libFuzzer and the sanitizers' runtimes.
   clang libclang-rt-14-dev
   # The themes' spectrograms in docs/sounds (scripts/sound-spectrograms.sh).

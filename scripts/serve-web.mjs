@@ -21,8 +21,9 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
-const COMPRESSIBLE = new Set(['.html', '.js', '.wasm', '.data', '.json']);
+const COMPRESSIBLE = new Set(['.html', '.js', '.wasm', '.data', '.json', '.webmanifest']);
 
 function parseArgs(argv) {
   const options = { dir: 'build-web', host: '127.0.0.1', port: 8080 };

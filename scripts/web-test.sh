@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser test: builds the browser build when it is out of date, installs
 # the test's one npm package from its lock file, then plays the game in
-# headless Chromium as a phone (tests/web/browser-test.mjs).
+# headless Chromium as a phone (tests/web/browser-test.mjs) and checks it as
+# an app the phone keeps: installable, offline, updated whole
+# (tests/web/app-test.mjs).
 # Exits 77 (skipped) with one line when the browser toolchain is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,4 +27,7 @@ if ! cmp -s tests/web/package-lock.json "$stamp" 2>/dev/null; then
   cp tests/web/package-lock.json "$stamp"
 fi
 
-exec node tests/web/browser-test.mjs "$@"
+status=0
+node tests/web/browser-test.mjs "$@" || status=1
+node tests/web/app-test.mjs || status=1
+exit $status

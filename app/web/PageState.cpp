@@ -53,6 +53,8 @@ nlohmann::json Loop(const Platform::Web::WebLoop& loop) {
             {"width", canvas.width()},
             {"height", canvas.height()},
             {"pixelRatio", canvas.pixelRatio()},
+            {"renderScale", s.renderScale},
+            {"keepAwake", s.keepAwake},
             {"safeInsets",
              {{"left", canvas.safeInsets().left},
               {"right", canvas.safeInsets().right},

@@ -199,4 +199,12 @@ bool Input::GetMouseButton() const { return pointerDown_; }
 bool Input::GetMouseButtonDown() const { return pointerWentDown_; }
 bool Input::GetMouseButtonUp() const { return pointerWentUp_; }
 
+bool Input::HasActivity() const {
+    if (!touches_.empty()) return true;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(KeyCode::Count); ++k) {
+        if (keyHeld_[k] || keyDown_[k] || keyUp_[k]) return true;
+    }
+    return false;
+}
+
 }  // namespace Platform

@@ -110,6 +110,9 @@ public:
     bool GetKeyDown(KeyCode key) const { return keyDown_[Index(key)]; }
     bool GetKeyUp(KeyCode key) const { return keyUp_[Index(key)]; }
     bool backKeyDown() const { return GetKeyDown(KeyCode::Escape); }
+    // A finger on the screen (claimed or not) or a key held this frame: the
+    // player is there, so the screen stays on.
+    bool HasActivity() const;
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }

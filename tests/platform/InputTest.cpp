@@ -86,6 +86,27 @@ TEST(Input, SeveralFingersAndKeys) {
     EXPECT_TRUE(input.GetKeyUp(KeyCode::Escape));
 }
 
+TEST(Input, ActivityIsAnyFingerOrKeyInTheFrame) {
+    Input input;
+    input.BeginFrame();
+    EXPECT_FALSE(input.HasActivity());
+    input.FeedTouchDown(0, {1, 1});
+    input.ClaimTouch(0);  // a finger on a button is the player too
+    input.BeginFrame();
+    EXPECT_TRUE(input.HasActivity());
+    input.FeedTouchUp(0, {1, 1});
+    input.BeginFrame();
+    EXPECT_TRUE(input.HasActivity());  // lifting in this frame
+    input.BeginFrame();
+    EXPECT_FALSE(input.HasActivity());
+    input.FeedKeyDown(KeyCode::U);
+    input.FeedKeyUp(KeyCode::U);  // pressed and let go between two frames
+    input.BeginFrame();
+    EXPECT_TRUE(input.HasActivity());
+    input.BeginFrame();
+    EXPECT_FALSE(input.HasActivity());
+}
+
 TEST(Input, AFingerLandingAsOthersLiftIsDownAndThePointer) {
     Input input;
     input.FeedTouchDown(0, {1, 1});

@@ -11,7 +11,6 @@
 // Chromium is found as $PLENARA_CHROMIUM or on PATH. Figures (first frame,
 // transfer sizes, frame cost) are printed as "figure:" lines.
 
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -21,18 +20,9 @@ import { chromium } from 'playwright-core';
 
 import { start } from '../../scripts/serve-web.mjs';
 import { decodePng } from './png.mjs';
+import { atRest, checks, CHROMIUM_FLAGS, findChromium, openGame, PHONE, state, swipe, waitFor } from './page.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const CHROMIUM_FLAGS = [
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-  '--disable-quic',
-  // No GPU here: WebGL2 on the software rasteriser.
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  // Sound plays without a user gesture only where the page asks it to; the
-  // test taps the overlay like a player, so this only keeps headless quiet.
-  '--mute-audio',
-];
 // Level 5 and its shortest solution (plenara-sim --scene 5 --solve).
 const LEVEL = 5;
 const SOLUTION = ['topRight', 'topRight', 'topRight'];
@@ -50,54 +40,7 @@ function options(argv) {
   return out;
 }
 
-function findChromium() {
-  if (process.env.PLENARA_CHROMIUM) return process.env.PLENARA_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // next name
-    }
-  }
-  return '';
-}
-
-const failures = [];
-// The page's console, shown when something fails.
-const pageLog = [];
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(name);
-}
-
-const state = (page) => page.evaluate(() => ({ ...window.plenara.state(), now: performance.now() }));
-
-async function waitFor(page, predicate, what, timeout = 10000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const s = await state(page);
-    if (predicate(s)) return s;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(s).slice(0, 4000)}`);
-    await page.waitForTimeout(50);
-  }
-}
-
-// The level at rest: no finger down, no step, fall or undo under way and
-// the input open. (A finger that lands in the frame others lift is counted
-// with them, so a gesture starts only once the last one has gone.)
-const atRest = (s) => s.game && s.character && s.rawTouches === 0 && !s.character.isMoving && !s.character.isFalling &&
-  !s.game.waitingForStepToComplete && !s.game.undoRunning && !s.game.disableInput;
-
-// Opens the page and taps "tap to start"; resolves to the time from
-// navigation to the first drawn frame, in ms.
-async function openGame(page, url) {
-  await page.goto(url);
-  await page.waitForSelector('#overlay:not(.loading)', { timeout: 20000 });
-  const first = await state(page);
-  await page.tap('#overlay');
-  await page.waitForSelector('#overlay.gone', { state: 'attached' });
-  return first.loop.firstFrameAt;
-}
+const { check, finish, brokeOff, watch } = checks('browser test');
 
 // Touch points in CSS pixels, through the DevTools protocol as a phone's
 // screen sends them. Each event waits for the page to take it, which on the
@@ -113,37 +56,6 @@ async function touchPath(cdp, fingers, steps = 2, pause = 0) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i / steps) });
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
-// One finger across the middle of the screen along a diagonal ("topRight"...).
-// The touches are made in the page, each in the game's next frame, so the
-// swipe is equally quick however loaded the machine is (the DevTools
-// protocol waits for each event to be taken, and a finger held too long is
-// the game's "hold to walk on").
-function swipe(page, diagonal) {
-  const d = { topRight: [1, -1], topLeft: [-1, -1], bottomRight: [1, 1], bottomLeft: [-1, 1] }[diagonal];
-  return page.evaluate(async (d) => {
-    const canvas = document.getElementById('canvas');
-    const frame = async () => {
-      const now = window.plenara.frame();
-      while (window.plenara.frame() === now) await new Promise((resolve) => requestAnimationFrame(resolve));
-    };
-    const fire = (type, x, y) => {
-      const touch = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y });
-      const down = type === 'touchend' ? [] : [touch];
-      canvas.dispatchEvent(new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: [touch],
-        bubbles: true, cancelable: true }));
-    };
-    const [x, y] = [195, 500];
-    fire('touchstart', x, y);
-    for (const t of [0.5, 1]) {
-      await frame();
-      fire('touchmove', x + 70 * d[0] * t, y + 70 * d[1] * t);
-    }
-    await frame();
-    fire('touchend', x + 70 * d[0], y + 70 * d[1]);
-    return window.plenara.frame();
-  }, d);
 }
 
 // From the lifting finger to the footstep leaving the speaker: the game's
@@ -167,8 +79,11 @@ async function checkFrame(page, shots) {
   const png = await page.screenshot();
   if (shots) fs.writeFileSync(path.join(shots, 'web-level.png'), png);
   const image = decodePng(png);
-  check('the canvas is CSS size x devicePixelRatio', s.loop.width === 1170 && s.loop.height === 2532,
-    `${s.loop.width}x${s.loop.height}`);
+  // A 3x phone draws at 2x at most (and less while frames run long); the page scales it up.
+  const scale = s.loop.renderScale;
+  check('the canvas is CSS size x the render scale, 1x to 2x', scale >= 1 && scale <= 2 &&
+    s.loop.width === Math.round(390 * scale) && s.loop.height === Math.round(844 * scale),
+    `${s.loop.width}x${s.loop.height} at ${scale}x`);
   check('the screenshot is the phone screen', image.width === 1170 && image.height === 2532,
     `${image.width}x${image.height}`);
   const top = image.at(8, 4);
@@ -279,12 +194,7 @@ async function main() {
   const browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_FLAGS });
   try {
     const context = await browser.newContext(PHONE);
-    const errors = [];
-    context.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
-      pageLog.push(m.text());
-    });
-    context.on('weberror', (e) => errors.push(String(e.error())));
+    const errors = watch(context);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
 
@@ -324,8 +234,9 @@ async function main() {
     // The interface keeps inside the safe area: the undo button sits above the home bar.
     s = await state(page);
     const insets = s.loop.safeInsets;
-    check('the safe area comes from the CSS insets', insets.top === SAFE_AREA.top * 3 && insets.bottom ===
-      SAFE_AREA.bottom * 3, JSON.stringify(insets));
+    const ratio = s.loop.pixelRatio;
+    check('the safe area comes from the CSS insets', Math.abs(insets.top - SAFE_AREA.top * ratio) < 0.01 &&
+      Math.abs(insets.bottom - SAFE_AREA.bottom * ratio) < 0.01, `${JSON.stringify(insets)} at ${ratio}x`);
     const undo = s.buttons.Undo;
     check('the undo button sits inside the safe area', undo && undo[1] >= insets.bottom,
       undo ? `bottom edge ${undo[1]} px, inset ${insets.bottom} px` : 'no undo button');
@@ -335,7 +246,10 @@ async function main() {
     await swipe(page, SOLUTION[0]);
     s = await waitFor(page, (x) => atRest(x) && x.game.stepsCount > stepsBefore, 'the second step');
     if (undo) {
-      await page.touchscreen.tap((undo[0] + undo[2] / 2) / 3, (s.loop.height - undo[1] - undo[3] / 2) / 3);
+      // In CSS pixels from this frame's layout (the render scale may have stepped since).
+      const [bx, by, bw, bh] = s.buttons.Undo;
+      const at = s.loop.pixelRatio;
+      await page.touchscreen.tap((bx + bw / 2) / at, (s.loop.height - by - bh / 2) / at);
       s = await waitFor(page, (x) => atRest(x) && x.game.undosCount === 2 &&
         distance(x.character.position, home) < 0.05, 'the undo button');
       check('a tap on the undo button undoes the step', true, `undos ${s.game.undosCount}`);
@@ -393,7 +307,8 @@ async function main() {
 
     // What a frame of the largest level costs here on the software renderer,
     // the GPU's part included (each frame waits for it to finish).
-    await openGame(page, `${url}?scene=${LARGEST_LEVEL}`);
+    // At a pinned scale, so the figure compares from build to build.
+    await openGame(page, `${url}?scene=${LARGEST_LEVEL}&renderScale=2`);
     await waitFor(page, (x) => atRest(x) && x.buttons.Undo, 'the largest level');
     await page.evaluate(() => window.plenara.finishEachFrame(true));
     const costStart = await state(page);
@@ -428,16 +343,7 @@ async function main() {
     }
   }
   console.log(`figure: transfer wasm+js+data ${(total / 1024).toFixed(1)} KiB gzip`);
-  if (failures.length) {
-    console.log(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
-    console.log(`browser test: ${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('browser test: all checks passed');
+  finish();
 }
 
-main().catch((error) => {
-  console.error(`browser test: ${error.message}`);
-  console.error(`the page's last lines:\n  ${pageLog.slice(-15).join('\n  ')}`);
-  process.exit(1);
-});
+main().catch(brokeOff);

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "platform/services/ScreenAwake.h"
 
 #include <SDL.h>
 
@@ -47,6 +48,17 @@ void StartSound(Engine& engine, SdlAudioOutput& output) {
     }
 }
 
+// The screen saver stays off while the game's sleep time-out says the screen
+// is to stay on, and is let back once it has passed since the last input.
+void KeepScreenOn(bool on) {
+    if (on == !SDL_IsScreenSaverEnabled()) return;
+    if (on) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 }  // namespace
 
 long long DesktopLoop::Run(Engine& engine) {
@@ -78,6 +90,7 @@ long long DesktopLoop::Run(Engine& engine) {
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 previous = start;
     long long frames = 0;
+    ScreenAwake screen;
     bool running = true;
     while (running) {
         SDL_Event event;
@@ -97,6 +110,8 @@ long long DesktopLoop::Run(Engine& engine) {
         input.BeginFrame(delta);
         if (beforeFrame_) beforeFrame_(frames + 1);
         engine.Frame(delta);
+        KeepScreenOn(
+            screen.Update(Seconds(now - start), engine.input().HasActivity(), engine.application().sleepTimeout));
         renderer.Render(engine, width, height, 0);
         window_->Swap();
         ++frames;

@@ -26,7 +26,7 @@ namespace Platform::Web {
 
 namespace {
 
-// Phones report up to 4; more only costs fill rate for nothing visible.
+// Phones report up to 4; RenderScale keeps the drawing buffer at 2 or below.
 constexpr double MAX_PIXEL_RATIO = 4.0;
 
 }  // namespace
@@ -36,12 +36,17 @@ bool WebCanvas::Update() {
     double cssH = 0.0;
     emscripten_get_element_css_size(selector_, &cssW, &cssH);
     const double dpr = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, MAX_PIXEL_RATIO);
-    if (cssW == cssWidth_ && cssH == cssHeight_ && dpr == devicePixelRatio_ && width_ > 0) return false;
+    if (cssW == cssWidth_ && cssH == cssHeight_ && dpr == devicePixelRatio_ && renderScale_ == appliedScale_ &&
+        width_ > 0) {
+        return false;
+    }
     cssWidth_ = cssW;
     cssHeight_ = cssH;
     devicePixelRatio_ = dpr;
-    width_ = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
-    height_ = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
+    appliedScale_ = renderScale_;
+    const double scale = std::min(dpr, static_cast<double>(renderScale_));
+    width_ = std::max(1, static_cast<int>(std::lround(cssW * scale)));
+    height_ = std::max(1, static_cast<int>(std::lround(cssH * scale)));
     ratio_ = cssW > 0.0 ? static_cast<float>(width_ / cssW) : 1.0f;
     emscripten_set_canvas_element_size(selector_, width_, height_);
     ReadSafeInsets();

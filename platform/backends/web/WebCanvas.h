@@ -1,7 +1,8 @@
 #pragma once
-// The page's canvas: its drawing buffer kept at CSS size x devicePixelRatio
-// as the page resizes and the phone turns, and the screen's safe area (the
-// CSS env(safe-area-inset-*) values) in the game's pixels.
+// The page's canvas: its drawing buffer kept at CSS size x the render scale
+// (devicePixelRatio, at most the scale RenderScale chooses) as the page
+// resizes, the phone turns and the scale steps, and the screen's safe area
+// (the CSS env(safe-area-inset-*) values) in the game's pixels.
 
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
@@ -13,8 +14,13 @@ public:
     explicit WebCanvas(const char* selector) : selector_(selector) {}
 
     // Reads the element's CSS size and the pixel ratio and resizes the
-    // drawing buffer when they changed. True when the size changed.
+    // drawing buffer when they or the render scale changed. True when the
+    // size changed.
     bool Update();
+    // Drawing-buffer pixels per CSS pixel the canvas may use at most.
+    void SetRenderScale(float scale) { renderScale_ = scale; }
+    // The screen's own pixels per CSS pixel.
+    double devicePixelRatio() const { return devicePixelRatio_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -39,6 +45,8 @@ private:
     double cssHeight_ = 0.0;
     double devicePixelRatio_ = 0.0;
     float ratio_ = 1.0f;
+    float renderScale_ = 2.0f;
+    float appliedScale_ = 0.0f;
     ScreenInsets insets_;
 };
 

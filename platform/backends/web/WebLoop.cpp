@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -14,6 +15,35 @@ namespace {
 // back button would from an app's first screen.
 // clang-format off
 EM_JS(void, plenara_web_leave, (), { history.go(-2); });
+
+// "?renderScale=S" in the address pins the drawing buffer at S pixels a CSS
+// pixel (at most the screen's own), for comparing builds frame for frame.
+EM_JS(double, plenara_web_pinned_render_scale, (), {
+    var match = /[?&]renderScale=([0-9]+(?:\.[0-9]+)?)(?![0-9.])/.exec(location.search);
+    return match ? parseFloat(match[1]) : 0;
+});
+
+// The Screen Wake Lock where the browser has one. The browser lets it go
+// when the page is hidden; the next touch asks for it again.
+EM_JS(void, plenara_web_keep_awake, (int on), {
+    var lock = Module.plenaraWakeLock || (Module.plenaraWakeLock = {sentinel: null, asking: false, refused: ''});
+    if (!navigator.wakeLock) return;
+    if (!on) {
+        if (lock.sentinel) lock.sentinel.release();
+        lock.sentinel = null;
+        return;
+    }
+    if (lock.sentinel || lock.asking) return;
+    lock.asking = true;
+    navigator.wakeLock.request('screen').then(function(sentinel) {
+        lock.asking = false;
+        lock.sentinel = sentinel;
+        sentinel.addEventListener('release', function() { if (lock.sentinel === sentinel) lock.sentinel = null; });
+    }, function(error) {
+        lock.asking = false;
+        lock.refused = String(error);
+    });
+});
 // clang-format on
 
 }  // namespace
@@ -27,6 +57,18 @@ WebLoop::~WebLoop() = default;
 std::string WebLoop::Open(const char* canvasSelector) {
     canvas_ = std::make_unique<WebCanvas>(canvasSelector);
     canvas_->Update();
+    const double pinned = plenara_web_pinned_render_scale();
+    renderScalePinned_ = pinned > 0.0;
+    const double ratio = canvas_->devicePixelRatio();
+    renderScale_ =
+        std::make_unique<RenderScale>(static_cast<float>(renderScalePinned_ ? std::min(pinned, ratio) : ratio));
+    canvas_->SetRenderScale(renderScale_->scale());
+    stats_.renderScale = renderScale_->scale();
+    canvas_->Update();
+    char line[100];
+    std::snprintf(line, sizeof line, "Render scale %.2f at most (the screen has %.2f pixels a point%s)",
+                  static_cast<double>(renderScale_->scale()), ratio, renderScalePinned_ ? ", the address pins it" : "");
+    engine_.log().Info(line);
     if (std::string err = gl_.Open(canvasSelector); !err.empty()) return err;
     renderer_ = std::make_unique<Gles::GlesRenderer>(gl_.api());
     if (std::string err = renderer_->Init(); !err.empty()) return err;
@@ -62,6 +104,7 @@ int WebLoop::OnAnimationFrame(double time, void* self) { return static_cast<WebL
 bool WebLoop::Frame(double nowMs) {
     ++stats_.callbacks;
     const double started = emscripten_get_now();
+    PaceRenderScale(nowMs);
     const bool resized = canvas_->Update();
     if (resized) ShareScreen();
 
@@ -78,6 +121,7 @@ bool WebLoop::Frame(double nowMs) {
     stats_.steps += steps;
     stats_.droppedSteps = clock_.droppedSteps();
     if (steps > 0 || resized) Draw();
+    if (begun_) KeepScreenOn(nowMs);
     audio_->Idle();
 
     const double cost = emscripten_get_now() - started;
@@ -91,6 +135,31 @@ bool WebLoop::Frame(double nowMs) {
         return false;
     }
     return true;
+}
+
+void WebLoop::PaceRenderScale(double nowMs) {
+    const double sinceLast = (nowMs - lastCallbackMs_) / 1000.0;
+    lastCallbackMs_ = nowMs;
+    // Before the first tap the game shows one frame and waits: nothing to pace.
+    if (begun_ && !renderScalePinned_ && renderScale_->AddFrame(sinceLast)) {
+        char line[120];
+        std::snprintf(line, sizeof line, "Render scale %.2f from frame %lld (%.1f ms a frame over the last second)",
+                      static_cast<double>(renderScale_->scale()), static_cast<long long>(engine_.time().frameCount()),
+                      renderScale_->lastAverage() * 1000.0);
+        engine_.log().Info(line);
+    }
+    // Only between gestures: a finger's pixels would jump under a new scale
+    // and read as a pinch or a swipe it never made.
+    if (renderScale_->scale() == stats_.renderScale || engine_.input().HasActivity()) return;
+    stats_.renderScale = renderScale_->scale();
+    canvas_->SetRenderScale(renderScale_->scale());
+}
+
+void WebLoop::KeepScreenOn(double nowMs) {
+    const bool input = engine_.input().HasActivity();
+    const bool awake = screenAwake_.Update(nowMs / 1000.0, input, engine_.application().sleepTimeout);
+    if (awake != stats_.keepAwake || (awake && input)) plenara_web_keep_awake(awake ? 1 : 0);
+    stats_.keepAwake = awake;
 }
 
 void WebLoop::Draw() {

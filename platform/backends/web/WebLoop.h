@@ -14,6 +14,8 @@
 #include "platform/backends/web/WebGl.h"
 #include "platform/backends/web/WebInput.h"
 #include "platform/core/FixedStepClock.h"
+#include "platform/render/RenderScale.h"
+#include "platform/services/ScreenAwake.h"
 
 #include <memory>
 #include <string>
@@ -34,6 +36,8 @@ struct LoopStats {
     double lastFrameCost = 0.0;  // ms of engine steps and drawing in the last callback
     double frameCostSum = 0.0;
     double frameCostMax = 0.0;
+    float renderScale = 0.0f;  // drawing-buffer pixels per CSS pixel the scale allows
+    bool keepAwake = false;    // the screen is asked to stay on
 };
 
 class WebLoop {
@@ -66,6 +70,10 @@ private:
     // The canvas's size, pixel ratio and safe area, to the engine's input.
     void ShareScreen();
     void Draw();
+    // Steps the render scale by the time since the last callback.
+    void PaceRenderScale(double nowMs);
+    // Holds the screen on (a wake lock) while the sleep time-out says so.
+    void KeepScreenOn(double nowMs);
 
     Engine& engine_;
     std::unique_ptr<WebCanvas> canvas_;
@@ -74,6 +82,10 @@ private:
     std::unique_ptr<WebInput> input_;
     std::unique_ptr<WebAudio> audio_;
     FixedStepClock clock_{LOGIC_STEP, MAX_CATCH_UP_STEPS};
+    std::unique_ptr<RenderScale> renderScale_;
+    bool renderScalePinned_ = false;
+    ScreenAwake screenAwake_;
+    double lastCallbackMs_ = 0.0;
     LoopStats stats_;
     bool begun_ = false;
     bool firstStepDone_ = false;
