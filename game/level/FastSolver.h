@@ -52,6 +52,7 @@ public:
     static int AllCores();
 
     const SolverModel& model() const { return *model_; }
+    SolverModel& model() { return *model_; }
     // What the last search cost: its states' memory in bytes at the end.
     std::size_t LastSearchBytes() const { return lastBytes_; }
 

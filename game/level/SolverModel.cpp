@@ -47,16 +47,32 @@ bool SameBits(const SolverAgent& a, const SolverAgent& b) {
            std::memcmp(&a.cameraTarget, &b.cameraTarget, sizeof(float)) == 0;
 }
 
-void AddCellsAround(const Platform::Vector3& point, std::vector<std::uint64_t>& cells) {
+std::uint64_t CellOf(const Platform::Vector3& point) {
     const Platform::Vector3 c = Platform::Math::RoundHalfEven(point);
-    const int x = static_cast<int>(c.x);
-    const int y = static_cast<int>(c.y);
-    const int z = static_cast<int>(c.z);
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dz = -1; dz <= 1; ++dz) cells.push_back(PackCell(x + dx, y + dy, z + dz));
+    return PackCell(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
+}
+
+int FieldOf(std::uint64_t code, int shift) {
+    return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>((code >> shift) & 0xffff)));
+}
+
+// The cells and every cell beside them, edges and corners included, sorted.
+std::vector<std::uint64_t> WithNeighbours(const std::vector<std::uint64_t>& cells) {
+    std::vector<std::uint64_t> out;
+    out.reserve(27 * cells.size());
+    for (std::uint64_t cell : cells) {
+        const int x = FieldOf(cell, 32);
+        const int y = FieldOf(cell, 16);
+        const int z = FieldOf(cell, 0);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dz = -1; dz <= 1; ++dz) out.push_back(PackCell(x + dx, y + dy, z + dz));
+            }
         }
     }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 }  // namespace
@@ -134,6 +150,12 @@ LevelSnapshot SolverModel::Settled(const LevelSnapshot& snapshot, bool& complete
     return worker.game->TakeSnapshot();
 }
 
+Platform::Vector3 SolverModel::StepDirection(const LevelSnapshot& state, Swipe swipe) {
+    Worker& worker = WorkerAt(0);
+    worker.game->RestoreSnapshot(state);
+    return worker.game->StepDirection(swipe);
+}
+
 std::uint32_t SolverModel::Intern(const SolverAgent& agent) {
     std::vector<std::uint32_t>& ids = agentIds_[HashBits(agent)];
     for (std::uint32_t id : ids) {
@@ -209,8 +231,10 @@ SolverModel::Walk SolverModel::PlayWalk(Worker& worker, const SolverAgent& agent
         const Platform::Vector3 p = creature.transform().position();
         const Platform::Vector3 u = creature.transform().rotation() * Platform::Math::Up;
         walk.local = walk.local && Platform::Math::Dot(u, up) > 0.99f && !creature.fallingIntoTheVoid();
-        AddCellsAround(p + 0.25f * u, walk.reach);
-        AddCellsAround(p + 0.55f * u, walk.reach);
+        for (const float along : {0.25f, 0.55f}) {
+            const std::uint64_t cell = CellOf(p + along * u);
+            if (std::find(walk.reach.begin(), walk.reach.end(), cell) == walk.reach.end()) walk.reach.push_back(cell);
+        }
     };
     sample();
     game.InputMove(LevelSolver::SWIPES[swipe]);
@@ -225,8 +249,7 @@ SolverModel::Walk SolverModel::PlayWalk(Worker& worker, const SolverAgent& agent
         sample();
     }
     settled = settled || game.IsIdle();
-    std::sort(walk.reach.begin(), walk.reach.end());
-    walk.reach.erase(std::unique(walk.reach.begin(), walk.reach.end()), walk.reach.end());
+    walk.reach = WithNeighbours(walk.reach);  // the body's cells, then what it can touch from them
     if (!settled) {
         walk.local = false;
         return walk;

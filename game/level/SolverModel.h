@@ -103,6 +103,9 @@ public:
     SolverOutcome Step(int worker, std::uint32_t agent, const BoxCode* boxes, int swipe, BoxCode* boxesAfter);
     void EnsureWorkers(int count);
 
+    // The way a swipe walks from `state` (LevelHints' arrow).
+    Platform::Vector3 StepDirection(const LevelSnapshot& state, Swipe swipe);
+
     // How many swipes the game played: the walks, and whole states.
     std::size_t WalksPlayed() const { return walksPlayed_; }
     std::size_t StatesPlayed() const;
