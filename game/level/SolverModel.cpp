@@ -89,7 +89,8 @@ SolverModel::SolverModel(const LevelDescription& level, bool pushing)
     : level_(std::make_shared<LevelDescription>(level)),
       pushing_(pushing),
       placeBlocks_(1 << 16),
-      placeLock_(std::make_unique<std::mutex>()) {
+      placeLock_(std::make_unique<std::mutex>()),
+      rememberedLock_(std::make_unique<std::shared_mutex>()) {
     for (const auto& [cell, kind] : level.cells) {
         if (kind != CellKind::Stairs) continue;
         StairsOrientation orientation;
@@ -250,6 +251,7 @@ SolverModel::Walk SolverModel::PlayWalk(Worker& worker, const SolverAgent& agent
     }
     settled = settled || game.IsIdle();
     walk.reach = WithNeighbours(walk.reach);  // the body's cells, then what it can touch from them
+    walk.around = WithNeighbours(walk.reach);
     if (!settled) {
         walk.local = false;
         return walk;
@@ -327,7 +329,80 @@ SolverOutcome SolverModel::Step(int worker, std::uint32_t agent, const BoxCode* 
         outcome.agent = walk.end;
         return outcome;
     }
-    return PlayState(WorkerAt(worker), entry.agent, boxes, swipe, boxesAfter);
+    const std::string key = walk.local ? MemoryKey(agent, swipe, walk, boxes) : std::string();
+    if (!key.empty()) {
+        const std::shared_lock<std::shared_mutex> hold(*rememberedLock_);
+        if (const auto it = remembered_.find(key); it != remembered_.end()) {
+            const Remembered& play = it->second;
+            for (std::size_t i = 0; i < boxRotations_.size(); ++i) {
+                boxesAfter[i] = boxes[i];
+                for (const auto& [from, to] : play.moved) {
+                    if (boxes[i] == from) boxesAfter[i] = to;
+                }
+            }
+            SolverOutcome outcome;
+            outcome.kind = play.kind;
+            outcome.agent = play.agent;
+            return outcome;
+        }
+    }
+    const SolverOutcome outcome = PlayState(WorkerAt(worker), entry.agent, boxes, swipe, boxesAfter);
+    if (!key.empty() && Rememberable(entry.agent, walk, outcome, boxes, boxesAfter)) {
+        Remembered play;
+        play.kind = outcome.kind;
+        play.agent = outcome.agent;
+        for (std::size_t i = 0; i < boxRotations_.size(); ++i) {
+            if (boxes[i] != boxesAfter[i]) play.moved.emplace_back(boxes[i], boxesAfter[i]);
+        }
+        const std::unique_lock<std::shared_mutex> hold(*rememberedLock_);
+        remembered_.emplace(key, std::move(play));
+    }
+    return outcome;
+}
+
+std::string SolverModel::MemoryKey(std::uint32_t agent, int swipe, const Walk& walk, const BoxCode* boxes) const {
+    std::vector<BoxCode> near;
+    for (std::size_t i = 0; i < boxRotations_.size(); ++i) {
+        if (boxes[i] == OUT_OF_PLAY) continue;
+        const BoxPlace& place = Place(boxes[i]);
+        if (!place.onGrid) return {};
+        if (std::binary_search(walk.around.begin(), walk.around.end(), place.cell)) near.push_back(boxes[i]);
+    }
+    std::sort(near.begin(), near.end());
+    std::string key(sizeof(agent) + 1 + near.size() * sizeof(BoxCode), '\0');
+    std::memcpy(key.data(), &agent, sizeof(agent));
+    key[sizeof(agent)] = static_cast<char>(swipe);
+    if (!near.empty()) std::memcpy(key.data() + sizeof(agent) + 1, near.data(), near.size() * sizeof(BoxCode));
+    return key;
+}
+
+bool SolverModel::Rememberable(const SolverAgent& before, const Walk& walk, const SolverOutcome& outcome,
+                               const BoxCode* boxes, const BoxCode* boxesAfter) const {
+    if (outcome.kind == SolverOutcome::Kind::Endless) return false;
+    const Platform::Vector3 upBefore = HalfCells(before.creature.rotation * Platform::Math::Up);
+    const Platform::Vector3 upAfter = HalfCells(outcome.agent.creature.rotation * Platform::Math::Up);
+    if (upBefore != upAfter) return false;  // every box's gravity turned
+    const auto near = [&walk](int x, int y, int z) {
+        return std::binary_search(walk.around.begin(), walk.around.end(), PackCell(x, y, z));
+    };
+    for (std::size_t i = 0; i < boxRotations_.size(); ++i) {
+        if (boxes[i] == boxesAfter[i]) continue;
+        if (boxesAfter[i] == OUT_OF_PLAY) return false;  // it looked into the void
+        const BoxPlace& from = Place(boxes[i]);
+        const BoxPlace& to = Place(boxesAfter[i]);
+        if (!to.onGrid || !std::binary_search(walk.reach.begin(), walk.reach.end(), to.cell)) return false;
+        // Everything between where it was and where it came to rest was near.
+        const int a[3] = {FieldOf(from.cell, 32), FieldOf(from.cell, 16), FieldOf(from.cell, 0)};
+        const int b[3] = {FieldOf(to.cell, 32), FieldOf(to.cell, 16), FieldOf(to.cell, 0)};
+        for (int x = std::min(a[0], b[0]); x <= std::max(a[0], b[0]); ++x) {
+            for (int y = std::min(a[1], b[1]); y <= std::max(a[1], b[1]); ++y) {
+                for (int z = std::min(a[2], b[2]); z <= std::max(a[2], b[2]); ++z) {
+                    if (!near(x, y, z)) return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 SolverOutcome SolverModel::PlayState(Worker& worker, const SolverAgent& agent, const BoxCode* boxes, int swipe,

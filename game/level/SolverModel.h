@@ -16,6 +16,14 @@
 // a hundred blocks down) is played by the game on the whole state. The
 // differential test holds this against the game on every shipped level and
 // thousands of made-up ones.
+//
+// A swipe played on a whole state is remembered by what it can have met:
+// the creature, the swipe and the boxes in the cells its walk came near and
+// the cells beside those. When the creature kept its way up and every box
+// that moved stayed near the walk (no box went over the void), the same
+// creature with the same boxes there moves them the same way whatever the
+// other boxes are: they rest where nothing moved, so nothing of theirs was
+// read. Such a play is answered from memory next time.
 
 #include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
@@ -25,6 +33,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -115,7 +125,8 @@ private:
         SolverOutcome::Kind kind = SolverOutcome::Kind::Endless;
         bool local = false;  // kept the way up, never over the void
         SolverAgent end;
-        std::vector<std::uint64_t> reach;  // sorted cells the body came near
+        std::vector<std::uint64_t> reach;   // sorted cells the body came near
+        std::vector<std::uint64_t> around;  // those and the cells beside them
     };
     struct AgentEntry {
         SolverAgent agent;
@@ -124,6 +135,11 @@ private:
         std::array<Walk, 4> walks;
     };
     struct Worker;
+    struct Remembered {
+        SolverOutcome::Kind kind = SolverOutcome::Kind::Reached;
+        SolverAgent agent;
+        std::vector<std::pair<BoxCode, BoxCode>> moved;  // place before, place after
+    };
     struct BoxPlace {
         Platform::Vector3 position{0.0f};
         std::uint64_t key = 0;   // half cells
@@ -140,6 +156,11 @@ private:
     SolverOutcome PlayState(Worker& worker, const SolverAgent& agent, const BoxCode* boxes, int swipe,
                             BoxCode* boxesAfter);
     bool WithinReach(const Walk& walk, const BoxCode* boxes) const;
+    // The memory's key for a play: the agent, the swipe and the boxes near
+    // the walk; empty when a box is off the grid.
+    std::string MemoryKey(std::uint32_t agent, int swipe, const Walk& walk, const BoxCode* boxes) const;
+    bool Rememberable(const SolverAgent& before, const Walk& walk, const SolverOutcome& outcome,
+                      const BoxCode* boxes, const BoxCode* boxesAfter) const;
     // A box resting on stairs whose steps face its gravity: its ride was
     // blocked when it last ran and may go on at the next step, wherever the
     // creature is.
@@ -161,6 +182,8 @@ private:
     std::size_t placeCount_ = 0;
     std::unordered_map<std::uint64_t, std::vector<BoxCode>> placeIds_;  // hash of the bits -> ids
     std::unique_ptr<std::mutex> placeLock_;
+    std::unordered_map<std::string, Remembered> remembered_;
+    std::unique_ptr<std::shared_mutex> rememberedLock_;
 };
 
 }  // namespace Plenara
