@@ -85,7 +85,6 @@ BENCHMARK(BM_SolveOpenSlab)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Arg(12)->Arg(14)->
 void BM_SolveSlabWithBoxes(benchmark::State& state) { SolveSlab(state, 14, static_cast<int>(state.range(0)), 60000); }
 BENCHMARK(BM_SolveSlabWithBoxes)->Arg(0)->Arg(1)->Arg(2)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-
 // The fast solver, as the tools use it. Cold: a new solver each time, so the
 // creature's walks are played anew (the cost a level editor pays after every
 // edit); warm: the same solver again, its walks known (the cost of a hint

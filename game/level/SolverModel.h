@@ -159,8 +159,8 @@ private:
     // The memory's key for a play: the agent, the swipe and the boxes near
     // the walk; empty when a box is off the grid.
     std::string MemoryKey(std::uint32_t agent, int swipe, const Walk& walk, const BoxCode* boxes) const;
-    bool Rememberable(const SolverAgent& before, const Walk& walk, const SolverOutcome& outcome,
-                      const BoxCode* boxes, const BoxCode* boxesAfter) const;
+    bool Rememberable(const SolverAgent& before, const Walk& walk, const SolverOutcome& outcome, const BoxCode* boxes,
+                      const BoxCode* boxesAfter) const;
     // A box resting on stairs whose steps face its gravity: its ride was
     // blocked when it last ran and may go on at the next step, wherever the
     // creature is.

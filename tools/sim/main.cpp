@@ -4,10 +4,10 @@
 // 3 frames asked for but no GL to render them with.
 
 #include "game/GameComponents.h"
+#include "game/level/FastSolver.h"
 #include "game/level/Game.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelGeometry.h"
-#include "game/level/FastSolver.h"
 #include "game/level/LevelSolver.h"
 #include "game/walk/CharacterFeedback.h"
 #include "platform/audio/Audio.h"

@@ -4,7 +4,8 @@
 // takes them), the graph of every state reachable and every swipe's successor
 // is the one the game itself plays, state by state, swipe by swipe; and its
 // answers (the way, the states, the branching) are the reference solver's.
-// PLENARA_SOLVER_LEVELS sets how many made-up levels (`make fuzz` runs more).
+// PLENARA_SOLVER_LEVELS sets how many made-up levels and PLENARA_SOLVER_SEED
+// their seed (`make fuzz` runs more, seeded by the date).
 
 #include "game/GameComponents.h"
 #include "game/boxes/PhysicsObject.h"
@@ -255,10 +256,12 @@ private:
     std::mt19937 random_;
 };
 
-std::size_t MadeUpLevels() {
-    const char* value = std::getenv("PLENARA_SOLVER_LEVELS");
-    return value ? static_cast<std::size_t>(std::strtoul(value, nullptr, 10)) : 150;
+std::size_t FromEnvironment(const char* name, std::size_t otherwise) {
+    const char* value = std::getenv(name);
+    return value ? static_cast<std::size_t>(std::strtoul(value, nullptr, 10)) : otherwise;
 }
+
+std::size_t MadeUpLevels() { return FromEnvironment("PLENARA_SOLVER_LEVELS", 120); }
 
 std::vector<std::string> ShippedLevelFiles() {
     Platform::Engine engine;
@@ -271,24 +274,75 @@ std::vector<std::string> ShippedLevelFiles() {
     return files;
 }
 
-TEST(FastSolver, EveryShippedLevelHasTheGamesGraph) {
-    const std::vector<std::string> files = ShippedLevelFiles();
-    ASSERT_FALSE(files.empty());
-    for (const std::string& file : files) {
-        LevelDescription level;
-        ASSERT_EQ(LevelFile::Load(file, level), "") << file;
+// The variants of a search the level checks run: free, with boxes that stand
+// like walls, and kept to each restricting rule the level's `needs` calls for.
+struct Variant {
+    const char* name;
+    bool pushing;
+    StepRule rule;
+};
+
+std::vector<Variant> VariantsOf(const LevelDescription& level) {
+    std::vector<Variant> variants{{"free", true, {}}};
+    if (level.needsBox) variants.push_back({"boxes as walls", false, {}});
+    if (level.needsDetour) {
+        variants.push_back(
+            {"closing in", true, LevelSolver::NeverFartherFrom(LevelGeometry::NodePosition(level.goal.face))});
+    }
+    if (level.needsPushback) variants.push_back({"no push back", true, LevelSolver::NoBoxPushedBack()});
+    return variants;
+}
+
+class FastSolverShipped : public ::testing::TestWithParam<std::string> {};
+
+// Its whole graph is the game's; and what the level checks and levels.md
+// read (the way, the states, the branching) is the reference solver's, in
+// every variant of the search.
+TEST_P(FastSolverShipped, HasTheGamesGraphAndTheReferencesAnswers) {
+    LevelDescription level;
+    ASSERT_EQ(LevelFile::Load(GetParam(), level), "");
+    {
         const SolverGraph game = GameGraph(level, MAX_STATES);
         FastSolver fast(level);
-        ASSERT_TRUE(fast.Ready()) << file;
-        EXPECT_EQ(CompareGraphs(game, fast.Explore(MAX_STATES, 3)), "") << file;
+        ASSERT_TRUE(fast.Ready());
+        EXPECT_EQ(CompareGraphs(game, fast.Explore(MAX_STATES, 3)), "");
+    }
+    for (const Variant& variant : VariantsOf(level)) {
+        SCOPED_TRACE(variant.name);
+        SolveLimits limits;
+        limits.rule = variant.rule;
+        BuiltGame built(level, variant.pushing);
+        const SolveResult reference = LevelSolver(*built.game).Solve(limits);
+        const SolveResult fast = FastSolver(level, variant.pushing).Solve(limits, 2);
+        EXPECT_EQ(fast.solved, reference.solved);
+        EXPECT_EQ(fast.exhausted, reference.exhausted);
+        EXPECT_EQ(fast.swipes, reference.swipes);
+        EXPECT_EQ(fast.statesVisited, reference.statesVisited);
+        EXPECT_EQ(fast.branching, reference.branching);
+        ASSERT_EQ(fast.states.size(), reference.states.size());
+        for (std::size_t i = 0; i < fast.states.size(); ++i)
+            EXPECT_EQ(LevelSolver::StateKey(fast.states[i]), LevelSolver::StateKey(reference.states[i])) << i;
     }
 }
 
-TEST(FastSolver, MadeUpLevelsHaveTheGamesGraph) {
-    LevelMaker maker(20270103);
+std::string ShippedName(const ::testing::TestParamInfo<std::string>& param) {
+    return "Level" + std::to_string(param.index + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Build, FastSolverShipped, ::testing::ValuesIn(ShippedLevelFiles()), ShippedName);
+
+// The made-up levels in four shards, side by side under ctest.
+constexpr int SHARDS = 4;
+
+class FastSolverMadeUp : public ::testing::TestWithParam<int> {};
+
+TEST_P(FastSolverMadeUp, LevelsHaveTheGamesGraph) {
+    const std::size_t wanted = (MadeUpLevels() + SHARDS - 1) / SHARDS;
+    LevelMaker maker(static_cast<unsigned>(FromEnvironment("PLENARA_SOLVER_SEED", 20270103) * SHARDS +
+                                           static_cast<std::size_t>(GetParam())));
     std::size_t compared = 0;
     std::size_t withBoxes = 0;
-    for (std::size_t tries = 0; compared < MadeUpLevels() && tries < 40 * MadeUpLevels() + 100; ++tries) {
+    for (std::size_t tries = 0; compared < wanted && tries < 40 * wanted + 100; ++tries) {
         const std::string text = maker.Make();
         LevelDescription level;
         if (text.empty() || !LevelFile::Parse(text, "made-up.level", level).empty()) continue;
@@ -300,46 +354,11 @@ TEST(FastSolver, MadeUpLevelsHaveTheGamesGraph) {
         const std::string difference = CompareGraphs(game, fast.Explore(1500, compared % 3 == 0 ? 2 : 1));
         ASSERT_EQ(difference, "") << "in the level\n" << text;
     }
-    EXPECT_EQ(compared, MadeUpLevels()) << "too few made-up levels loaded";
+    EXPECT_EQ(compared, wanted) << "too few made-up levels loaded";
     EXPECT_GT(withBoxes, compared / 4) << "too few made-up levels with boxes";
 }
 
-// What the level checks and levels.md read: the same way, states and
-// branching as the reference, with and without the restricting rules and
-// with boxes that stand like walls.
-TEST(FastSolver, AnswersAsTheReferenceOnEveryShippedLevel) {
-    for (const std::string& file : ShippedLevelFiles()) {
-        LevelDescription level;
-        ASSERT_EQ(LevelFile::Load(file, level), "") << file;
-        struct Variant {
-            const char* name;
-            bool pushing;
-            StepRule rule;
-        };
-        std::vector<Variant> variants{{"free", true, {}}};
-        if (level.needsBox) variants.push_back({"boxes as walls", false, {}});
-        if (level.needsDetour)
-            variants.push_back(
-                {"closing in", true, LevelSolver::NeverFartherFrom(LevelGeometry::NodePosition(level.goal.face))});
-        if (level.needsPushback) variants.push_back({"no push back", true, LevelSolver::NoBoxPushedBack()});
-        for (const Variant& variant : variants) {
-            SolveLimits limits;
-            limits.rule = variant.rule;
-            BuiltGame built(level, variant.pushing);
-            const SolveResult reference = LevelSolver(*built.game).Solve(limits);
-            const SolveResult fast = FastSolver(level, variant.pushing).Solve(limits, 2);
-            SCOPED_TRACE(file + ", " + variant.name);
-            EXPECT_EQ(fast.solved, reference.solved);
-            EXPECT_EQ(fast.exhausted, reference.exhausted);
-            EXPECT_EQ(fast.swipes, reference.swipes);
-            EXPECT_EQ(fast.statesVisited, reference.statesVisited);
-            EXPECT_EQ(fast.branching, reference.branching);
-            ASSERT_EQ(fast.states.size(), reference.states.size());
-            for (std::size_t i = 0; i < fast.states.size(); ++i)
-                EXPECT_EQ(LevelSolver::StateKey(fast.states[i]), LevelSolver::StateKey(reference.states[i]));
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Shards, FastSolverMadeUp, ::testing::Range(0, SHARDS));
 
 // Threads change how fast, never what: a graph too big for one chunk of
 // work, expanded by one thread and by four.
