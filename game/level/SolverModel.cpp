@@ -90,7 +90,8 @@ SolverModel::SolverModel(const LevelDescription& level, bool pushing)
       pushing_(pushing),
       placeBlocks_(1 << 16),
       placeLock_(std::make_unique<std::mutex>()),
-      rememberedLock_(std::make_unique<std::shared_mutex>()) {
+      rememberedLock_(std::make_unique<std::shared_mutex>()),
+      fallsLock_(std::make_unique<std::shared_mutex>()) {
     for (const auto& [cell, kind] : level.cells) {
         if (kind != CellKind::Stairs) continue;
         StairsOrientation orientation;
@@ -231,7 +232,8 @@ SolverModel::Walk SolverModel::PlayWalk(Worker& worker, const SolverAgent& agent
     const auto sample = [&] {
         const Platform::Vector3 p = creature.transform().position();
         const Platform::Vector3 u = creature.transform().rotation() * Platform::Math::Up;
-        walk.local = walk.local && Platform::Math::Dot(u, up) > 0.99f && !creature.fallingIntoTheVoid();
+        walk.overVoid = walk.overVoid || creature.fallingIntoTheVoid();
+        walk.local = walk.local && Platform::Math::Dot(u, up) > 0.99f && !walk.overVoid;
         for (const float along : {0.25f, 0.55f}) {
             const std::uint64_t cell = CellOf(p + along * u);
             if (std::find(walk.reach.begin(), walk.reach.end(), cell) == walk.reach.end()) walk.reach.push_back(cell);
@@ -302,17 +304,18 @@ bool SolverModel::WithinReach(const Walk& walk, const BoxCode* boxes) const {
     return false;
 }
 
+bool SolverModel::OnFacingStairs(const Platform::Vector3& position, const Platform::Vector3& g) const {
+    const Platform::Vector3 c = Platform::Math::RoundHalfEven(position + g);
+    const auto it = stairs_.find(PackCell(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z)));
+    if (it == stairs_.end()) return false;
+    return Platform::Math::Dot(g, -it->second.first) > 0.9f || Platform::Math::Dot(g, it->second.second) > 0.9f;
+}
+
 bool SolverModel::RideWaits(const SolverAgent& agent, const BoxCode* boxes) const {
     if (stairs_.empty()) return false;
     const Platform::Vector3 g = Platform::Math::RoundHalfEven(agent.creature.rotation * -Platform::Math::Up);
     for (std::size_t i = 0; i < boxRotations_.size(); ++i) {
-        if (boxes[i] == OUT_OF_PLAY) continue;
-        const Platform::Vector3 below = Place(boxes[i]).position + g;
-        const Platform::Vector3 c = Platform::Math::RoundHalfEven(below);
-        const auto it = stairs_.find(PackCell(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z)));
-        if (it == stairs_.end()) continue;
-        if (Platform::Math::Dot(g, -it->second.first) > 0.9f || Platform::Math::Dot(g, it->second.second) > 0.9f)
-            return true;
+        if (boxes[i] != OUT_OF_PLAY && OnFacingStairs(Place(boxes[i]).position, g)) return true;
     }
     return false;
 }
@@ -324,6 +327,13 @@ SolverOutcome SolverModel::Step(int worker, std::uint32_t agent, const BoxCode* 
     for (std::size_t i = 0; i < boxRotations_.size(); ++i) anyInPlay = anyInPlay || boxes[i] != OUT_OF_PLAY;
     if (!anyInPlay || (walk.local && !WithinReach(walk, boxes) && !RideWaits(entry.agent, boxes))) {
         std::copy(boxes, boxes + boxRotations_.size(), boxesAfter);
+        SolverOutcome outcome;
+        outcome.kind = walk.kind;
+        outcome.agent = walk.end;
+        return outcome;
+    }
+    if (!walk.local && !walk.overVoid && walk.kind == SolverOutcome::Kind::Reached && !WithinReach(walk, boxes) &&
+        !RideWaits(entry.agent, boxes) && FallAlone(worker, walk, boxes, boxesAfter)) {
         SolverOutcome outcome;
         outcome.kind = walk.kind;
         outcome.agent = walk.end;
@@ -358,6 +368,94 @@ SolverOutcome SolverModel::Step(int worker, std::uint32_t agent, const BoxCode* 
         remembered_.emplace(key, std::move(play));
     }
     return outcome;
+}
+
+bool SolverModel::FallAlone(int worker, const Walk& walk, const BoxCode* boxes, BoxCode* boxesAfter) {
+    const Platform::Vector3 g = Platform::Math::RoundHalfEven(walk.end.creature.rotation * -Platform::Math::Up);
+    int axis = 0;
+    for (int a = 1; a < 3; ++a) {
+        if (std::fabs(g[a]) > std::fabs(g[axis])) axis = a;
+    }
+    if (std::fabs(g[axis]) != 1.0f || Platform::Math::Dot(g, g) != 1.0f) return false;
+    const Platform::Vector3 up = -g;
+    const Platform::Vector3 p = walk.end.creature.position;
+    const Platform::Vector3 body[2] = {Platform::Math::RoundHalfEven(p + 0.25f * up),
+                                       Platform::Math::RoundHalfEven(p + 0.55f * up)};
+    // Whether `at` lies on the line a box at `from` falls along.
+    const auto ahead = [&](const Platform::Vector3& from, const Platform::Vector3& at) {
+        for (int a = 0; a < 3; ++a) {
+            if (a != axis && at[a] != from[a]) return false;
+        }
+        return (at[axis] - from[axis]) * g[axis] > 0.0f;
+    };
+    const std::size_t count = boxRotations_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (boxes[i] == OUT_OF_PLAY) continue;
+        const BoxPlace& place = Place(boxes[i]);
+        if (!place.onGrid || ahead(place.position, body[0]) || ahead(place.position, body[1])) return false;
+        for (std::size_t j = 0; j < count; ++j) {
+            if (j != i && boxes[j] != OUT_OF_PLAY && ahead(place.position, Place(boxes[j]).position)) return false;
+        }
+    }
+    const std::uint64_t gravity = static_cast<std::uint64_t>(2 * axis + (g[axis] < 0.0f ? 1 : 0));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (boxes[i] == OUT_OF_PLAY) {
+            boxesAfter[i] = OUT_OF_PLAY;
+            continue;
+        }
+        const std::uint64_t key = boxes[i] * 8 + gravity;
+        BoxCode rest = 0;
+        bool known = false;
+        {
+            const std::shared_lock<std::shared_mutex> hold(*fallsLock_);
+            if (const auto it = falls_.find(key); it != falls_.end()) {
+                rest = it->second;
+                known = true;
+            }
+        }
+        if (!known) {
+            bool alone = true;
+            rest = PlayFall(WorkerAt(worker), walk.end, boxes[i], alone);
+            if (!alone) rest = OUT_OF_PLAY - 1;
+            const std::unique_lock<std::shared_mutex> hold(*fallsLock_);
+            falls_.emplace(key, rest);
+        }
+        if (rest == OUT_OF_PLAY - 1) return false;
+        boxesAfter[i] = rest;
+    }
+    return true;
+}
+
+BoxCode SolverModel::PlayFall(Worker& worker, const SolverAgent& agent, BoxCode box, bool& alone) {
+    ++worker.statesPlayed;
+    std::vector<BoxCode> only(boxRotations_.size(), OUT_OF_PLAY);
+    only[0] = box;
+    Game& game = *worker.game;
+    game.RestoreSnapshot(Snapshot(agent, only.data()));
+    const Platform::Vector3 start = Place(box).position;
+    PhysicsObject* falling = nullptr;
+    for (PhysicsObject* candidate : worker.engine->FindObjectsOfType<PhysicsObject>()) {
+        if (candidate->isEnabled() && candidate->transform().position() == start) falling = candidate;
+    }
+    if (!falling) {
+        alone = false;
+        return OUT_OF_PLAY;
+    }
+    falling->ProcessGravity();
+    if (game.Settle() < 0) {
+        alone = false;
+        return OUT_OF_PLAY;
+    }
+    const BoxState after = falling->CurrentState();
+    if (!after.inPlay) return OUT_OF_PLAY;
+    // A box that rode stairs left its line, where others may stand in its
+    // way; one that rests on stairs facing it had its ride blocked, maybe by
+    // the creature.
+    const Platform::Vector3 moved = after.position - start;
+    const Platform::Vector3 g = Platform::Math::RoundHalfEven(agent.creature.rotation * -Platform::Math::Up);
+    if (glm::length(moved - g * Platform::Math::Dot(moved, g)) > 1e-3f || OnFacingStairs(after.position, g))
+        alone = false;
+    return Encode(after);
 }
 
 std::string SolverModel::MemoryKey(std::uint32_t agent, int swipe, const Walk& walk, const BoxCode* boxes) const {

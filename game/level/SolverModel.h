@@ -24,6 +24,12 @@
 // creature with the same boxes there moves them the same way whatever the
 // other boxes are: they rest where nothing moved, so nothing of theirs was
 // read. Such a play is answered from memory next time.
+//
+// A walk that turns the creature's way up turns every box's gravity, and
+// after the step every box falls its new way. With no box near the walk and
+// no box or creature in the line a box falls along, each box falls alone:
+// where it comes to rest (or that it falls out of the level) is played once
+// per place and gravity on the level with that box only, and remembered.
 
 #include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
@@ -123,7 +129,8 @@ public:
 private:
     struct Walk {
         SolverOutcome::Kind kind = SolverOutcome::Kind::Endless;
-        bool local = false;  // kept the way up, never over the void
+        bool local = false;     // kept the way up, never over the void
+        bool overVoid = false;  // went over the void, which looks a hundred blocks down
         SolverAgent end;
         std::vector<std::uint64_t> reach;   // sorted cells the body came near
         std::vector<std::uint64_t> around;  // those and the cells beside them
@@ -159,12 +166,18 @@ private:
     // The memory's key for a play: the agent, the swipe and the boxes near
     // the walk; empty when a box is off the grid.
     std::string MemoryKey(std::uint32_t agent, int swipe, const Walk& walk, const BoxCode* boxes) const;
+    // Every box falling alone along the gravity the walk leaves: false when
+    // one cannot be answered so (its line holds another box or the creature,
+    // or it would ride stairs).
+    bool FallAlone(int worker, const Walk& walk, const BoxCode* boxes, BoxCode* boxesAfter);
+    BoxCode PlayFall(Worker& worker, const SolverAgent& agent, BoxCode box, bool& alone);
     bool Rememberable(const SolverAgent& before, const Walk& walk, const SolverOutcome& outcome, const BoxCode* boxes,
                       const BoxCode* boxesAfter) const;
     // A box resting on stairs whose steps face its gravity: its ride was
     // blocked when it last ran and may go on at the next step, wherever the
     // creature is.
     bool RideWaits(const SolverAgent& agent, const BoxCode* boxes) const;
+    bool OnFacingStairs(const Platform::Vector3& position, const Platform::Vector3& gravity) const;
 
     std::shared_ptr<const LevelDescription> level_;
     bool pushing_ = true;
@@ -184,6 +197,9 @@ private:
     std::unique_ptr<std::mutex> placeLock_;
     std::unordered_map<std::string, Remembered> remembered_;
     std::unique_ptr<std::shared_mutex> rememberedLock_;
+    // (place, gravity) -> where the box comes to rest; OUT_OF_PLAY - 1: not alone.
+    std::unordered_map<std::uint64_t, BoxCode> falls_;
+    std::unique_ptr<std::shared_mutex> fallsLock_;
 };
 
 }  // namespace Plenara
