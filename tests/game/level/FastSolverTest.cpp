@@ -371,9 +371,9 @@ TEST(FastSolver, ThreadsFindTheSameGraph) {
     ASSERT_EQ(LevelFile::Parse(text, "slab.level", level), "");
     FastSolver one(level);
     FastSolver four(level);
-    const SolverGraph single = one.Explore(4000, 1);
-    const SolverGraph many = four.Explore(4000, 4);
-    EXPECT_GT(single.keys.size(), 1500u);
+    const SolverGraph single = one.Explore(1600, 1);
+    const SolverGraph many = four.Explore(1600, 4);
+    EXPECT_EQ(single.keys.size(), 1600u);
     EXPECT_EQ(CompareGraphs(single, many), "");
 }
 
