@@ -5,7 +5,9 @@
 // is the one the game itself plays, state by state, swipe by swipe; and its
 // answers (the way, the states, the branching) are the reference solver's.
 // PLENARA_SOLVER_LEVELS sets how many made-up levels and PLENARA_SOLVER_SEED
-// their seed (`make fuzz` runs more, seeded by the date).
+// their seed, PLENARA_SOLVER_SHIPPED_STATES how much of a shipped level's
+// graph is compared (`make fuzz` runs more levels, seeded by the date, and
+// the whole graphs).
 
 #include "game/GameComponents.h"
 #include "game/boxes/PhysicsObject.h"
@@ -33,8 +35,6 @@ using namespace Plenara;
 using TestSupport::LevelScene;
 
 namespace {
-
-constexpr std::size_t MAX_STATES = 6000;
 
 // A level built into an engine of its own, as the level checks build one.
 struct BuiltGame {
@@ -263,6 +263,10 @@ std::size_t FromEnvironment(const char* name, std::size_t otherwise) {
 
 std::size_t MadeUpLevels() { return FromEnvironment("PLENARA_SOLVER_LEVELS", 120); }
 
+// How much of a shipped level's graph: its first 1,500 states, the whole
+// graph for most levels (`make fuzz` compares every one whole).
+std::size_t ShippedStates() { return FromEnvironment("PLENARA_SOLVER_SHIPPED_STATES", 1500); }
+
 std::vector<std::string> ShippedLevelFiles() {
     Platform::Engine engine;
     std::vector<std::string> files;
@@ -302,10 +306,10 @@ TEST_P(FastSolverShipped, HasTheGamesGraphAndTheReferencesAnswers) {
     LevelDescription level;
     ASSERT_EQ(LevelFile::Load(GetParam(), level), "");
     {
-        const SolverGraph game = GameGraph(level, MAX_STATES);
+        const SolverGraph game = GameGraph(level, ShippedStates());
         FastSolver fast(level);
         ASSERT_TRUE(fast.Ready());
-        EXPECT_EQ(CompareGraphs(game, fast.Explore(MAX_STATES, 3)), "");
+        EXPECT_EQ(CompareGraphs(game, fast.Explore(ShippedStates(), 3)), "");
     }
     for (const Variant& variant : VariantsOf(level)) {
         SCOPED_TRACE(variant.name);
