@@ -441,20 +441,27 @@ BoxCode SolverModel::PlayFall(Worker& worker, const SolverAgent& agent, BoxCode 
         alone = false;
         return OUT_OF_PLAY;
     }
+    // A box that rides stairs leaves its line, where others may stand in its
+    // way; one that rests on stairs facing it had its ride blocked, maybe by
+    // the creature.
+    const Platform::Vector3 g = Platform::Math::RoundHalfEven(agent.creature.rotation * -Platform::Math::Up);
+    const auto offLine = [&] {
+        const Platform::Vector3 moved = falling->transform().position() - start;
+        return glm::length(moved - g * Platform::Math::Dot(moved, g)) > 1e-3f;
+    };
     falling->ProcessGravity();
-    if (game.Settle() < 0) {
+    const float step = game.FrameStep();
+    for (int frames = 0; frames < Game::SETTLE_FRAME_LIMIT && !game.IsIdle() && alone; ++frames) {
+        worker.engine->Frame(step);
+        alone = !offLine();
+    }
+    if (!alone || !game.IsIdle()) {
         alone = false;
         return OUT_OF_PLAY;
     }
     const BoxState after = falling->CurrentState();
     if (!after.inPlay) return OUT_OF_PLAY;
-    // A box that rode stairs left its line, where others may stand in its
-    // way; one that rests on stairs facing it had its ride blocked, maybe by
-    // the creature.
-    const Platform::Vector3 moved = after.position - start;
-    const Platform::Vector3 g = Platform::Math::RoundHalfEven(agent.creature.rotation * -Platform::Math::Up);
-    if (glm::length(moved - g * Platform::Math::Dot(moved, g)) > 1e-3f || OnFacingStairs(after.position, g))
-        alone = false;
+    if (OnFacingStairs(after.position, g)) alone = false;
     return Encode(after);
 }
 
