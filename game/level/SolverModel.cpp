@@ -18,6 +18,13 @@ namespace Plenara {
 
 namespace {
 
+// Building a level fills process-wide caches (the prop and block meshes), so
+// copies of the level are built one at a time, whichever thread asks.
+std::mutex& BuildLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // Boxes taken out of play wait here, far from anything a step could meet.
 const Platform::Vector3 AWAY{0.0f, -10000.0f, 0.0f};
 
@@ -117,6 +124,7 @@ SolverModel::Worker& SolverModel::WorkerAt(int index) {
     if (!worker) worker = std::make_unique<Worker>();
     if (worker->engine && !worker->spent) return *worker;
     const std::size_t played = worker->statesPlayed;
+    const std::lock_guard<std::mutex> hold(BuildLock());
     *worker = Worker{};
     worker->statesPlayed = played;
     worker->engine = std::make_unique<Platform::Engine>();
