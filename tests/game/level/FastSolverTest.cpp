@@ -263,8 +263,8 @@ std::size_t FromEnvironment(const char* name, std::size_t otherwise) {
 
 std::size_t MadeUpLevels() { return FromEnvironment("PLENARA_SOLVER_LEVELS", 120); }
 
-// How much of a shipped level's graph: its first 1,500 states, the whole
-// graph for most levels (`make fuzz` compares every one whole).
+// How much of a shipped level's graph and searches: the first 1,500 states,
+// the whole for most levels (`make fuzz` compares every one whole).
 std::size_t ShippedStates() { return FromEnvironment("PLENARA_SOLVER_SHIPPED_STATES", 1500); }
 
 std::vector<std::string> ShippedLevelFiles() {
@@ -315,6 +315,7 @@ TEST_P(FastSolverShipped, HasTheGamesGraphAndTheReferencesAnswers) {
         SCOPED_TRACE(variant.name);
         SolveLimits limits;
         limits.rule = variant.rule;
+        limits.maxStates = ShippedStates();  // a search cut off there must agree too
         BuiltGame built(level, variant.pushing);
         const SolveResult reference = LevelSolver(*built.game).Solve(limits);
         const SolveResult fast = FastSolver(level, variant.pushing).Solve(limits, 2);
