@@ -263,9 +263,9 @@ std::size_t FromEnvironment(const char* name, std::size_t otherwise) {
 
 std::size_t MadeUpLevels() { return FromEnvironment("PLENARA_SOLVER_LEVELS", 120); }
 
-// How much of a shipped level's graph and searches: the first 500 states,
+// How much of a shipped level's graph and searches: the first 300 states,
 // the whole for most levels (`make fuzz` compares every one whole).
-std::size_t ShippedStates() { return FromEnvironment("PLENARA_SOLVER_SHIPPED_STATES", 500); }
+std::size_t ShippedStates() { return FromEnvironment("PLENARA_SOLVER_SHIPPED_STATES", 300); }
 
 std::vector<std::string> ShippedLevelFiles() {
     Platform::Engine engine;
