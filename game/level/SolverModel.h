@@ -31,8 +31,8 @@
 // where it comes to rest (or that it falls out of the level) is played once
 // per place and gravity on the level with that box only, and remembered.
 
-#include "game/level/LevelSnapshot.h"
 #include "game/level/Swipe.h"
+#include "game/undo/LevelSnapshot.h"
 
 #include <array>
 #include <cstddef>
