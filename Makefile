@@ -40,12 +40,21 @@ serve: web
 	node scripts/serve-web.mjs --dir build-web --host $(HOST) --port $(PORT)
 
 # Every fuzzer of tests/fuzz for FUZZ_SECONDS, side by side; fails on any
-# crash, leak, sanitizer report, time-out or running out of memory.
+# crash, leak, sanitizer report, time-out or running out of memory. Then the
+# fast solver's graph against the game's on SOLVER_LEVELS made-up levels
+# (the date seeds them unless SOLVER_SEED says otherwise) and on the whole
+# graph of every shipped level.
 FUZZ_SECONDS ?= 30
+SOLVER_LEVELS ?= 2000
+SOLVER_SEED ?= $(shell date -u +%Y%m%d)
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build build/fuzz -j $(JOBS)
 	bash tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+	cmake --preset release
+	cmake --build build/release -j $(JOBS) --target plenara_tests
+	PLENARA_SOLVER_LEVELS=$(SOLVER_LEVELS) PLENARA_SOLVER_SEED=$(SOLVER_SEED) PLENARA_SOLVER_SHIPPED_STATES=100000 \
+	  build/release/plenara_tests --gtest_filter='Shards/FastSolverMadeUp.*:Build/FastSolverShipped.*'
 
 # Random input over every scene with the invariants checked after each frame;
 # the seed is the date unless MONKEY_SEED says otherwise.

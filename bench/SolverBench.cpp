@@ -3,6 +3,7 @@
 // grows with the area and the boxes.
 
 #include "game/GameComponents.h"
+#include "game/level/FastSolver.h"
 #include "game/level/Game.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelFile.h"
@@ -12,6 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -84,6 +89,66 @@ BENCHMARK(BM_SolveOpenSlab)->Arg(4)->Arg(6)->Arg(8)->Arg(10)->Arg(12)->Arg(14)->
 void BM_SolveSlabWithBoxes(benchmark::State& state) { SolveSlab(state, 14, static_cast<int>(state.range(0)), 60000); }
 BENCHMARK(BM_SolveSlabWithBoxes)->Arg(0)->Arg(1)->Arg(2)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The fast solver, as the tools use it. Cold: a new solver each time, so the
+// creature's walks are played anew (the cost a level editor pays after every
+// edit); warm: the same solver again, its walks known (the cost of a hint
+// from a new state of the same level).
+Plenara::LevelDescription SlabLevel(int side, int boxes) {
+    Plenara::LevelDescription level;
+    (void)Plenara::LevelFile::Parse(Slab(side, boxes), "bench.level", level);
+    return level;
+}
+
+void FastSlab(benchmark::State& state, int side, int boxes, int threads, bool warm, std::size_t maxStates) {
+    const Plenara::LevelDescription level = SlabLevel(side, boxes);
+    Plenara::SolveResult result;
+    std::size_t bytes = 0;
+    std::unique_ptr<Plenara::FastSolver> solver;
+    if (warm) {
+        solver = std::make_unique<Plenara::FastSolver>(level);
+        Plenara::SolveLimits limits;
+        limits.maxStates = maxStates;
+        solver->Solve(limits, threads);
+    }
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            solver = std::make_unique<Plenara::FastSolver>(level);
+            state.ResumeTiming();
+        }
+        Plenara::SolveLimits limits;
+        limits.maxStates = maxStates;
+        result = solver->Solve(limits, threads);
+        bytes = solver->LastSearchBytes();
+    }
+    Report(state, result, side * side);
+    state.counters["boxes"] = boxes;
+    state.counters["threads"] = threads;
+    state.counters["exhausted"] = result.exhausted ? 1.0 : 0.0;
+    state.counters["searchMB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["gamePlays"] = static_cast<double>(result.stepsPlayed);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakRssMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // the whole process so far
+}
+
+void BM_FastOpenSlab(benchmark::State& state) {
+    FastSlab(state, static_cast<int>(state.range(0)), 0, 1, state.range(1) != 0, 500000);
+}
+BENCHMARK(BM_FastOpenSlab)->ArgsProduct({{4, 8, 12, 14}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// States a second against area and boxes, one core, cold.
+void BM_FastTable(benchmark::State& state) {
+    FastSlab(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1, false, 300000);
+}
+BENCHMARK(BM_FastTable)->ArgsProduct({{6, 10, 14}, {0, 1, 2, 3}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 14 x 14 with free boxes, every core, cold.
+void BM_FastSlabWithBoxes(benchmark::State& state) {
+    FastSlab(state, 14, static_cast<int>(state.range(0)), Plenara::FastSolver::AllCores(), false, 3000000);
+}
+BENCHMARK(BM_FastSlabWithBoxes)->Arg(0)->Arg(1)->Arg(2)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Every level of the build proved, as the level checks do (one engine each).
 void BM_ProveEveryShippedLevel(benchmark::State& state) {
     std::size_t levels = 0;
@@ -114,6 +179,45 @@ void BM_ProveEveryShippedLevel(benchmark::State& state) {
     state.counters["states"] = static_cast<double>(states);
 }
 BENCHMARK(BM_ProveEveryShippedLevel)->Unit(benchmark::kMillisecond);
+
+// Every level of the build proved by the fast solver from a cold start (its
+// copy of the level built, its walks played), one core: the slowest level's
+// time and the whole build's.
+void BM_FastProveEveryShippedLevel(benchmark::State& state) {
+    double slowest = 0.0;
+    double total = 0.0;
+    int slowestLevel = 0;
+    for (auto _ : state) {
+        slowest = total = 0.0;
+        Platform::Engine settings;
+        if (!settings.scenes().LoadBuildSettings(settings.contentDir() / "build.json").empty()) {
+            state.SkipWithError("no build settings");
+            return;
+        }
+        int index = 0;
+        for (const Platform::SceneEntry& scene : settings.scenes().buildScenes()) {
+            ++index;
+            if (scene.path.extension() != ".level") continue;
+            Plenara::LevelDescription level;
+            if (!Plenara::LevelFile::Load((settings.contentDir() / scene.path).string(), level).empty()) continue;
+            const auto began = std::chrono::steady_clock::now();
+            Plenara::FastSolver solver(level);
+            const Plenara::SolveResult result = solver.Solve();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            if (!result.solved) state.SkipWithError(("not solved: " + scene.path.string()).c_str());
+            total += ms;
+            if (ms > slowest) {
+                slowest = ms;
+                slowestLevel = index - 1;
+            }
+        }
+    }
+    state.counters["slowestMs"] = slowest;
+    state.counters["slowestLevel"] = slowestLevel;
+    state.counters["totalMs"] = total;
+}
+BENCHMARK(BM_FastProveEveryShippedLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A hint from the start of a shipped level, nothing remembered: the private
 // copy of the level is built and searched.

@@ -173,9 +173,14 @@ bool PhysicsObject::IsGrounded() {
     RaycastHit hit;
     const auto everything = static_cast<std::uint32_t>(layermaskEverything);
     if (!Hits(Math::Normalized(gravity_), GROUND_PROBE_DISTANCE, everything, hit)) return false;
-    // A stack is grounded only if its lowest box is.
-    if (PhysicsObject* below = hit.collider->GetComponent<PhysicsObject>()) return below->IsGrounded();
-    return true;
+    // A stack is grounded only if its lowest box is; two boxes that reach
+    // into each other are no stack, and the one met again is ground.
+    PhysicsObject* below = hit.collider->GetComponent<PhysicsObject>();
+    if (!below || below->findingGround_) return true;
+    findingGround_ = true;
+    const bool grounded = below->IsGrounded();
+    findingGround_ = false;
+    return grounded;
 }
 
 // --- shared ------------------------------------------------------------------------

@@ -149,6 +149,8 @@ private:
     Platform::TaskHandle moveToTask;
     Platform::TaskHandle gravityTask;
     bool enabledForPlay = true;
+    // Set while this box asks the box below it where the ground is.
+    bool findingGround_ = false;
 };
 
 }  // namespace Plenara

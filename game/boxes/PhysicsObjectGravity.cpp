@@ -87,7 +87,15 @@ Vector3 PhysicsObject::GroundPoint() {
     RaycastHit hit;
     if (!Hits(g, GROUND_SEARCH_DISTANCE, EVERYTHING, hit)) return transform().position() + VOID_FALL_DISTANCE * g;
     // One cell above where the box below will rest: a column falls together.
-    if (PhysicsObject* below = hit.collider->GetComponent<PhysicsObject>()) return below->GroundPoint() - g;
+    // Two boxes that reach into each other each find the other below: that
+    // is no column, and the one met again is ground like any other surface.
+    PhysicsObject* below = hit.collider->GetComponent<PhysicsObject>();
+    if (below && !below->findingGround_) {
+        findingGround_ = true;
+        const Vector3 point = below->GroundPoint() - g;
+        findingGround_ = false;
+        return point;
+    }
     if (Stairs* stairs = StairsOf(hit)) return stairs->transform().position() - g;
     return hit.point - 0.5f * g;
 }

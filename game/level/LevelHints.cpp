@@ -1,13 +1,9 @@
 #include "game/level/LevelHints.h"
 
-#include "game/GameComponents.h"
-#include "game/level/Game.h"
-#include "game/level/LevelBuilder.h"
+#include "game/level/FastSolver.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelGeometry.h"
 #include "game/level/LevelSolver.h"
-#include "game/walk/Character.h"
-#include "platform/core/Engine.h"
 
 namespace Plenara {
 
@@ -30,19 +26,9 @@ LevelHints::LevelHints(std::shared_ptr<const LevelDescription> level) : level_(s
 LevelHints::~LevelHints() = default;
 
 bool LevelHints::Open() {
-    if (game_) return true;
     if (!level_) return false;
-    engine_ = std::make_unique<Platform::Engine>();
-    RegisterGameComponents(*engine_);
-    LevelBuilder::Build(*engine_, *level_);
-    engine_->Frame(1.0f / 60.0f);
-    game_ = Game::Instance(*engine_);
-    if (!game_ || !game_->character()) {
-        game_ = nullptr;
-        return false;
-    }
-    game_->SettleEntry();
-    return game_->Settle() >= 0;
+    if (!solver_) solver_ = std::make_unique<FastSolver>(*level_);
+    return solver_->Ready();
 }
 
 Hint LevelHints::Next(const LevelSnapshot& state, double budgetSeconds) {
@@ -50,15 +36,11 @@ Hint LevelHints::Next(const LevelSnapshot& state, double budgetSeconds) {
     if (const auto known = known_.find(key); known != known_.end()) return known->second;
     Hint hint;
     if (!Open()) return hint;
-    game_->RestoreSnapshot(state);
     SolveLimits limits;
     limits.maxSeconds = budgetSeconds;
-    const SolveResult result = LevelSolver(*game_).Solve(limits);
+    const SolveResult result = solver_->SolveFrom(state, limits, FastSolver::AllCores());
     if (result.solved && !result.swipes.empty()) {
         Remember(result);
-        // The copy has passed its level and stays passed: the next search builds it anew.
-        game_ = nullptr;
-        engine_.reset();
         return known_[key];
     }
     if (result.solved) return hint;  // already at the goal
@@ -74,8 +56,8 @@ void LevelHints::Remember(const SolveResult& way) {
         hint.kind = Hint::Kind::Step;
         hint.swipe = way.swipes[i];
         hint.swipesLeft = static_cast<int>(way.swipes.size() - i);
-        game_->RestoreSnapshot(way.states[i]);  // the way swipes turn depends on the state
-        hint.direction = game_->StepDirection(hint.swipe);
+        // The way swipes turn depends on the state.
+        hint.direction = solver_->model().StepDirection(way.states[i], hint.swipe);
         if (i + 1 < way.states.size()) {
             const CreatureState& next = way.states[i + 1].creature;
             hint.target = next.position;

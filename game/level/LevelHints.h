@@ -1,9 +1,10 @@
 #pragma once
 // Hints: the next swipe of a shortest way to the goal from where the player
-// stands now, boxes moved and gravity flipped as they are. The search runs in
-// a private copy of the level (its own engine, built from the same level
+// stands now, boxes moved and gravity flipped as they are. The fast solver
+// searches in private copies of the level (built from the same level
 // description), so the level being played is not touched; the level's state
-// is carried over as a snapshot. The ways found are remembered, so a player
+// is carried over as a snapshot. The solver is kept, so a later hint finds
+// the creature's walks known; and the ways found are remembered, so a player
 // who follows the hints gets the next one at once.
 
 #include "game/level/Swipe.h"
@@ -13,13 +14,9 @@
 #include <memory>
 #include <string>
 
-namespace Platform {
-class Engine;
-}
-
 namespace Plenara {
 
-class Game;
+class FastSolver;
 struct LevelDescription;
 struct SolveResult;
 
@@ -56,8 +53,7 @@ private:
     void Remember(const SolveResult& way);
 
     std::shared_ptr<const LevelDescription> level_;
-    std::unique_ptr<Platform::Engine> engine_;
-    Game* game_ = nullptr;
+    std::unique_ptr<FastSolver> solver_;
     std::map<std::string, Hint> known_;  // state key -> its next step
 };
 

@@ -5,6 +5,8 @@
 // player's frame rate, until the level is idle again. One visited set holds
 // every state met (the creature's cell and up axis, every box's cell), so a
 // state is expanded once and the first way to the goal has the fewest swipes.
+// It is the reference: FastSolver gives the same answers sooner, and the
+// tools use that one (plenara-sim --solve --reference runs this one).
 
 #include "game/level/Swipe.h"
 #include "game/undo/LevelSnapshot.h"

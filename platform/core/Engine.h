@@ -24,6 +24,7 @@
 #include "platform/services/Preferences.h"
 #include "platform/services/Random.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -241,9 +242,10 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::string> contentErrors_;
-    // A number for each type asked about, counted up as types are first met.
+    // A number for each type asked about, counted up as types are first met;
+    // engines on several threads (the solver's) may meet new types at once.
     static std::size_t NextTypeSlot() {
-        static std::size_t next = 0;
+        static std::atomic<std::size_t> next{0};
         return next++;
     }
     template <typename T>

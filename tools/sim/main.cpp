@@ -4,6 +4,7 @@
 // 3 frames asked for but no GL to render them with.
 
 #include "game/GameComponents.h"
+#include "game/level/FastSolver.h"
 #include "game/level/Game.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelGeometry.h"
@@ -65,7 +66,9 @@ const char* const USAGE = R"(usage: plenara-sim [options]
   --solve            search the level for a shortest way to its goal with the
                      game's own logic and print it with its par, the states
                      visited, states per second and the branching (exit 1
-                     when there is none)
+                     when there is none); the fast solver, on every core
+  --reference        with --solve: the reference solver instead, which plays
+                     every swipe of every state in the game (same answers)
   --closing-in       with --solve: no swipe may end farther from the diamond
                      than it began (a level that needs a detour finds no way)
   --no-pushback      with --solve: no box may be pushed back the way its last
@@ -98,6 +101,7 @@ struct Args {
     bool csv = false;
     bool echoLog = false;
     bool solve = false;
+    bool reference = false;
     bool closingIn = false;
     bool noPushback = false;
     bool hint = false;
@@ -142,6 +146,10 @@ bool ParseInsets(const std::string& text, Platform::ScreenInsets& out) {
         }
         if (flag == "--solve") {
             args.solve = true;
+            continue;
+        }
+        if (flag == "--reference") {
+            args.reference = true;
             continue;
         }
         if (flag == "--closing-in") {
@@ -368,7 +376,13 @@ int Solve(Platform::Engine& engine, const Args& args) {
     } else if (args.noPushback) {
         limits.rule = Plenara::LevelSolver::NoBoxPushedBack();
     }
-    const Plenara::SolveResult result = Plenara::LevelSolver(*game).Solve(limits);
+    Plenara::SolveResult result;
+    if (args.reference || !game->level()) {
+        result = Plenara::LevelSolver(*game).Solve(limits);
+    } else {
+        Plenara::FastSolver solver(*game->level());
+        result = solver.Solve(limits, Plenara::FastSolver::AllCores());
+    }
     nlohmann::json swipes = nlohmann::json::array();
     for (Plenara::Swipe swipe : result.swipes) swipes.push_back(std::string(Plenara::SwipeName(swipe)));
     const int par = game->level() ? game->level()->par : 0;

@@ -174,3 +174,22 @@ TEST(BoxGravity, ABareBoxReportsItsMissingPartsAndFallsWorldDown) {
 }
 
 }  // namespace
+
+// Two boxes caught reaching into each other, each centre on a face of the
+// other (the solver met it on a made-up level: a box riding stairs across
+// one falling sideways), each find the other below: the fall ends on the
+// other's face instead of the two asking each other round in a circle until
+// the stack runs out.
+TEST(BoxGravity, TwoBoxesReachingIntoEachOtherComeToRest) {
+    SettledLevel level("box-stack.level");
+    PhysicsObject* lower = BoxAt(level.engine(), {1, 1, 0});
+    PhysicsObject* upper = BoxAt(level.engine(), {1, 2, 0});
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    upper->transform().SetPosition({1.5f, 1.25f, 0.0f});
+    lower->ProcessGravity();
+    upper->ProcessGravity();
+    EXPECT_GE(Settle(level.scene), 0);
+    EXPECT_TRUE(lower->isEnabled());
+    EXPECT_TRUE(upper->isEnabled());
+}

@@ -8,9 +8,8 @@
 // the levels are checked side by side; the list comes from the build itself.
 
 #include "game/GameComponents.h"
-#include "game/boxes/PhysicsObject.h"
+#include "game/level/FastSolver.h"
 #include "game/level/Game.h"
-#include "game/level/LevelBuilder.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelGeometry.h"
 #include "game/level/LevelSolver.h"
@@ -60,14 +59,9 @@ std::vector<BuildLevel> LevelsInTheBuild() {
 // Solves a description built into a fresh engine outside the build, its boxes
 // standing like walls unless `pushing`, every swipe kept to `rule` if one is given.
 SolveResult SolveDescription(const LevelDescription& level, bool pushing = true, StepRule rule = {}) {
-    Platform::Engine engine;
-    RegisterGameComponents(engine);
-    LevelBuilder::Build(engine, level);
-    for (PhysicsObject* box : engine.FindObjectsOfType<PhysicsObject>()) box->pushable = pushing;
-    engine.Frame(LevelScene::STEP);
     SolveLimits limits;
     limits.rule = std::move(rule);
-    return LevelSolver(*Game::Instance(engine)).Solve(limits);
+    return FastSolver(level, pushing).Solve(limits);
 }
 
 // Solves it with no swipe allowed to end farther from the diamond than it began.
