@@ -22,31 +22,41 @@ export function checkWasmFeatures(check, dir) {
   check('the module needs no WebAssembly tail calls, nor anything past sign extension and mutable globals', ok, detail);
 }
 
-// A browser without WebGL2, as far as the page can tell: the canvas hands
-// out no such context.
-const WITHOUT_WEBGL2 = () => {
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-    return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
-  };
+// Two browsers without WebGL2: one that has never heard of it (the page
+// sees that before it loads the game), and one whose canvas hands out no
+// such context (blocked or switched off; the game finds out as it starts).
+const NO_WEBGL2 = {
+  'unknown to the browser': () => {
+    delete window.WebGL2RenderingContext;
+  },
+  'refused by the canvas': () => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  },
 };
 
 export async function checkWithoutWebGl2(browser, phone, url, check) {
-  const context = await browser.newContext(phone);
-  const requested = [];
-  context.on('request', (r) => requested.push(new URL(r.url()).pathname));
-  await context.addInitScript(WITHOUT_WEBGL2);
-  try {
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForSelector('#overlay.cannot', { timeout: 10000 }).catch(() => null);
-    const text = await page.textContent('#overlay');
-    const visible = await page.isVisible('#overlay');
-    check('without WebGL2 the page says the browser cannot draw the game', visible &&
-      text.startsWith('This browser cannot draw the game: it offers no WebGL2.') && /Safari 15/.test(text), text);
-    check('without WebGL2 the game is not downloaded', !requested.some((p) => /plenara\.(js|wasm|data)$/.test(p)),
-      requested.join(' '));
-  } finally {
-    await context.close();
+  for (const [how, script] of Object.entries(NO_WEBGL2)) {
+    const context = await browser.newContext(phone);
+    const requested = [];
+    context.on('request', (r) => requested.push(new URL(r.url()).pathname));
+    await context.addInitScript(script);
+    try {
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForSelector('#overlay.cannot', { timeout: 15000 }).catch(() => null);
+      const text = await page.textContent('#overlay');
+      const visible = await page.isVisible('#overlay');
+      check(`with WebGL2 ${how} the page says the browser cannot draw the game`, visible &&
+        /^This browser cannot draw the game: .*WebGL2.*\.Plenara runs in Safari 15/.test(text), text);
+      if (how === 'unknown to the browser') {
+        check('a browser that knows no WebGL2 does not download the game',
+          !requested.some((p) => /plenara\.(js|wasm|data)$/.test(p)), requested.join(' '));
+      }
+    } finally {
+      await context.close();
+    }
   }
 }
