@@ -35,9 +35,13 @@ nlohmann::json Audio(Platform::Engine& engine, const Platform::Web::WebLoop& loo
     for (const Platform::PlayRecord& r : engine.audio().playLog()) {
         if (r.name == "Sfx Footstep") footsteps.push_back(r.frame);
     }
+    nlohmann::json groupPeaks = nlohmann::json::object();
+    const std::vector<std::string>& groups = engine.audio().groupNames();
+    for (std::size_t g = 1; g < groups.size(); ++g)
+        groupPeaks[groups[g]] = g < f.groupPeaks.size() ? f.groupPeaks[g] : 0.0f;
     return {{"running", f.running},         {"contextRate", f.contextRate},     {"bufferFrames", f.bufferFrames},
             {"baseLatency", f.baseLatency}, {"outputLatency", f.outputLatency}, {"buffersMixed", f.buffersMixed},
-            {"footstepFrames", footsteps}};
+            {"footstepFrames", footsteps},  {"groupPeaks", groupPeaks}};
 }
 
 nlohmann::json Loop(const Platform::Web::WebLoop& loop) {

@@ -45,6 +45,21 @@ EM_JS(void, plenara_web_cannot_draw, (const char* message), {
     if (Module.onCannotDraw) Module.onCannotDraw(text);
 });
 
+// What the device tells about its player, and its vibration motor where it has one.
+EM_JS(int, plenara_web_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+
+EM_JS(int, plenara_web_can_vibrate, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
+
+EM_JS(void, plenara_web_vibrate, (int milliseconds), {
+    try {
+        navigator.vibrate(milliseconds);
+    } catch (e) {
+        // Refused (no user gesture yet, or switched off): the game goes on.
+    }
+});
+
 EM_JS(void, plenara_web_ready, (), {
     if (Module.onGameReady) Module.onGameReady();
 });
@@ -91,6 +106,9 @@ int main() {
     engine = new Platform::Engine();
     engine->log().SetEcho(&Echo);
     engine->application().platformName = "web";
+    engine->application().prefersReducedMotion = plenara_web_prefers_reduced_motion() != 0;
+    engine->application().canVibrate = plenara_web_can_vibrate() != 0;
+    engine->application().SetVibrationHandler([](int milliseconds) { plenara_web_vibrate(milliseconds); });
     engine->SetContentDir("/content");
     // The browser's storage is this player's data folder.
     engine->preferences().Open(Platform::Web::WebStorage::PreferencesUnder("plenara.preferences"));
