@@ -137,7 +137,7 @@ void SettingsPanel::BuildRow(Transform& box, std::size_t index, float top) {
     Label(e, area->transform(), "Label", At({0.0f, 0.5f}, {24.0f, 0.0f}, {190.0f, 30.0f}), row.label, LABEL_SIZE,
           Platform::TextAlignment::Left);
     if (row.kind == SettingsRowKind::Slider) {
-        BuildSlider(parts, area->transform());
+        BuildSlider(parts, area->transform(), std::string(row.name) + "Slider");
     } else {
         BuildSwitch(parts, area->transform(), index);
     }
@@ -147,9 +147,9 @@ void SettingsPanel::BuildRow(Transform& box, std::size_t index, float top) {
     }
 }
 
-void SettingsPanel::BuildSlider(RowParts& parts, Transform& row) {
+void SettingsPanel::BuildSlider(RowParts& parts, Transform& row, const std::string& name) {
     Platform::Engine& e = engine();
-    Image* control = Plate(e, row, "Slider", At({1.0f, 0.5f}, {-16.0f, 0.0f}, {SLIDER_WIDTH, 48.0f}), CLEAR, 0.0f);
+    Image* control = Plate(e, row, name, At({1.0f, 0.5f}, {-16.0f, 0.0f}, {SLIDER_WIDTH, 48.0f}), CLEAR, 0.0f);
     parts.control = control->gameObject().AddComponent<Button>();
     parts.track = Plate(e, control->transform(), "Track",
                         {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-KNOB, 6.0f}}, FAINT, 3.0f);
@@ -170,6 +170,11 @@ void SettingsPanel::BuildSwitch(RowParts& parts, Transform& row, std::size_t ind
                         SWITCH_HEIGHT * 0.5f);
     parts.knob = Plate(e, parts.track->transform(), "Knob", At({0.0f, 0.5f}, {0.0f, 0.0f}, {24.0f, 24.0f}), INK, 12.0f);
     parts.knob->pivot = {0.5f, 0.5f};
+}
+
+Platform::ScreenRect SettingsPanel::Track(std::size_t row) const {
+    if (row >= rows_.size() || !rows_[row].track) return {};
+    return rows_[row].track->GetScreenRect();
 }
 
 Platform::Button* SettingsPanel::Control(std::size_t row) const {
@@ -229,7 +234,7 @@ void SettingsPanel::FollowFingers() {
 
 void SettingsPanel::SetFromPointer(std::size_t index) {
     const RowParts& parts = rows_[index];
-    const Platform::ScreenRect rect = parts.track->GetScreenRect();
+    const Platform::ScreenRect rect = Track(index);
     const float width = rect.size().x;
     if (width <= 0.0f) return;
     menu_->SetValue(index, (parts.control->pointerPosition().x - rect.min.x) / width);

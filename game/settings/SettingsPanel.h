@@ -11,9 +11,11 @@
 
 #include "game/settings/SettingsRows.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/ui/UIElement.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -45,6 +47,8 @@ public:
     // the row is hidden: tests and the page's debug hook touch it.
     Platform::Button* Control(std::size_t row) const;
     Platform::Button* CloseButton() const { return close_; }
+    // A slider's track (a switch's) on the screen, in pixels.
+    Platform::ScreenRect Track(std::size_t row) const;
 
     void ReportState(nlohmann::json& out) const override;
 
@@ -65,7 +69,7 @@ private:
 
     void Build();
     void BuildRow(Platform::Transform& box, std::size_t index, float top);
-    void BuildSlider(RowParts& parts, Platform::Transform& row);
+    void BuildSlider(RowParts& parts, Platform::Transform& row, const std::string& name);
     void BuildSwitch(RowParts& parts, Platform::Transform& row, std::size_t index);
     void HandleKeys();
     void FollowFingers();

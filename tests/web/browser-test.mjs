@@ -20,6 +20,7 @@ import { chromium } from 'playwright-core';
 
 import { start } from '../../scripts/serve-web.mjs';
 import { checkWasmFeatures, checkWithoutWebGl2 } from './compat-checks.mjs';
+import { checkReducedMotion, checkSettingsPanel } from './settings-checks.mjs';
 import { decodePng } from './png.mjs';
 import { atRest, checks, CHROMIUM_FLAGS, findChromium, openGame, PHONE, state, swipe, waitFor } from './page.mjs';
 
@@ -334,6 +335,9 @@ async function main() {
     check('no console errors', errors.length === 0, errors.slice(0, 3).join(' | '));
     await checkMalformedScene(browser, url);
     await checkWithoutWebGl2(browser, PHONE, url, check);
+    const helpers = { check, state, waitFor, openGame, atRest, swipe, phone: PHONE, url };
+    await checkSettingsPanel(browser, helpers);
+    await checkReducedMotion(browser, helpers);
   } finally {
     await browser.close();
     server.close();

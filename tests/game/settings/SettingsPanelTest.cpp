@@ -54,8 +54,7 @@ struct SettingsPanelTest : ::testing::Test {
     }
     // A point along a slider's track, 0 its left end and 1 its right.
     Vector2 Along(const char* row, float fraction) {
-        Platform::Transform* track = panel.Control(Row(row))->transform().Find("Track");
-        const Platform::ScreenRect r = track->gameObject().GetComponent<Platform::Image>()->GetScreenRect();
+        const Platform::ScreenRect r = panel.Track(Row(row));
         return {r.min.x + r.size().x * fraction, r.center().y};
     }
     Vector2 Centre(Platform::Button* button) { return button->graphic()->GetScreenRect().center(); }
