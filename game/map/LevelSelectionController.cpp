@@ -50,7 +50,7 @@ void LevelSelectionController::Awake() {
     engine().application().targetFrameRate = TARGET_FRAME_RATE;
     AudioManager::Instance(engine()).LoadSounds();
     levelSelectionUI = engine().Instantiate("LevelSelectionUI");
-    SettingsPanel::In(engine());
+    settingsPanel_ = &SettingsPanel::In(engine());
     ReadProgress();
     if (Platform::GameObject* number = engine().Find("LevelNumber"))
         levelNumber = number->GetComponent<Platform::Text>();
@@ -181,11 +181,10 @@ Platform::Camera* LevelSelectionController::MainCamera() const { return Platform
 
 void LevelSelectionController::Update() {
     // The open panel has the screen and the keys (and Escape closes it, not the game).
-    SettingsPanel& settings = SettingsPanel::In(engine());
-    if (settings.TakesInput()) return;
+    if (settingsPanel_ && settingsPanel_->TakesInput()) return;
     if (!disableInput) InputControls();
     if (engine().input().backKeyDown()) engine().application().Quit();
-    if (!disableInput && engine().input().GetKeyDown(Platform::KeyCode::S)) settings.Open();
+    if (settingsPanel_ && !disableInput && engine().input().GetKeyDown(Platform::KeyCode::S)) settingsPanel_->Open();
 }
 
 void LevelSelectionController::InputControls() {

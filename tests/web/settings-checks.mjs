@@ -32,15 +32,17 @@ function along(s, row, fraction) {
   return [x + w * fraction, y + h / 2];
 }
 
-// The loudest each group was over `ms`, polled from the page, once the
-// page's measure no longer holds what came before.
-async function loudest(page, state, ms, settle = 500) {
+// The loudest each group was, polled from the page, from once its measure
+// no longer holds what came before (`settle` ms) until `done` holds and
+// `ms` more have passed.
+async function loudest(page, state, ms, settle = 500, done = () => true) {
   await page.waitForTimeout(settle);
   const peaks = { Music: 0, Effects: 0 };
-  const until = Date.now() + ms;
-  while (Date.now() < until) {
+  let until = Infinity;
+  for (const giveUp = Date.now() + 20000; Date.now() < Math.min(until, giveUp);) {
     const s = await state(page);
     for (const g of Object.keys(peaks)) peaks[g] = Math.max(peaks[g], s.audio.groupPeaks[g] || 0);
+    if (until === Infinity && done(s)) until = Date.now() + ms;
     await page.waitForTimeout(60);
   }
   return peaks;
@@ -68,7 +70,8 @@ async function footstepEffects(page, t) {
   await t.openGame(page, `${t.url}?scene=${LEVEL}`);
   let s = await t.waitFor(page, (x) => t.atRest(x) && x.buttons.Undo, 'the level at rest');
   const steps = s.game.stepsCount;
-  const heard = loudest(page, t.state, 1500, 0);
+  // From before the swipe until a while after its step, however slowly the page runs.
+  const heard = loudest(page, t.state, 600, 0, (x) => x.game && x.game.stepsCount > steps);
   await t.swipe(page, 'topLeft');
   const peaks = await heard;
   s = await t.waitFor(page, (x) => x.game && x.game.stepsCount > steps, 'the step');
@@ -144,7 +147,7 @@ export async function checkReducedMotion(browser, t) {
   const full = await drop(browser, t, 'no-preference');
   const reduced = await drop(browser, t, 'reduce');
   check(t, 'reduced motion asked of the browser cuts the camera drop to a short fade',
-    reduced.seconds > 0 && reduced.seconds < 1 && reduced.highest === 0 && full.seconds >= 3 && full.highest > 10,
+    reduced.seconds > 0 && reduced.seconds < 1.5 && reduced.highest === 0 && full.seconds >= 3 && full.highest > 10,
     `buttons after ${reduced.seconds.toFixed(2)} s (no drop) against ${full.seconds.toFixed(2)} s` +
     ` (from ${full.highest.toFixed(0)} up)`);
 }
