@@ -58,11 +58,18 @@ async function setSlider(page, t, row, fraction) {
 async function openPanel(page, t) {
   const s = await t.waitFor(page, (x) => x.scene === 0 && x.settings && x.settings.gear && x.rawTouches === 0,
     'the map with its gear');
-  // The camera flies in first; the map takes taps from then on.
-  await page.waitForTimeout(3000);
-  const now = await t.state(page);
-  await tapPixels(page, now, now.settings.gear[0], now.settings.gear[1]);
-  return t.waitFor(page, (x) => x.settings.open, 'the panel to open');
+  // The camera flies in for 2.5 s of the game's time (which a loaded
+  // machine's page runs slower than the clock); the map takes taps from then on.
+  await t.waitFor(page, (x) => x.frame >= s.frame + 170, 'the camera to fly in', 30000);
+  for (let tries = 1; ; ++tries) {
+    const now = await t.state(page);
+    await tapPixels(page, now, now.settings.gear[0], now.settings.gear[1]);
+    try {
+      return await t.waitFor(page, (x) => x.settings.open, 'the panel to open', 3000);
+    } catch (error) {
+      if (tries === 3) throw error;
+    }
+  }
 }
 
 // One footstep in level 5 and what the effects put into the mix meanwhile.
