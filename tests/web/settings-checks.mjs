@@ -15,14 +15,16 @@ function seed(progress) {
   if (navigator.vibrate) navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
 }
 
-// A rectangle of the game's (pixels from the bottom left) as CSS pixels.
-function cssPoint(s, x, y) {
-  const ratio = s.loop.pixelRatio;
+// A point of the game's (drawing-buffer pixels from the bottom left) as CSS
+// pixels, by the buffer's size in the same state: the buffer's scale moves
+// with the frame time, the panel's place in points does not.
+function cssPoint(s, cssWidth, x, y) {
+  const ratio = s.loop.width / cssWidth;
   return [x / ratio, (s.loop.height - y) / ratio];
 }
 
 async function tapPixels(page, s, x, y) {
-  const [cx, cy] = cssPoint(s, x, y);
+  const [cx, cy] = cssPoint(s, page.viewportSize().width, x, y);
   await page.touchscreen.tap(cx, cy);
 }
 
