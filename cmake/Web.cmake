@@ -63,6 +63,6 @@ add_custom_target(plenara-web-offline ALL
 # the linked module takes about 1% more off (measured: 316.5 -> 313.7 KB gzip).
 find_program(PLENARA_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET plenara-web POST_BUILD
-  COMMAND ${PLENARA_WASM_OPT} -${PLENARA_WEB_OPT} --enable-tail-call --enable-mutable-globals --enable-sign-ext
+  COMMAND ${PLENARA_WASM_OPT} -${PLENARA_WEB_OPT} --enable-mutable-globals --enable-sign-ext
           "${PLENARA_WEB_OUTPUT_DIR}/plenara.wasm" -o "${PLENARA_WEB_OUTPUT_DIR}/plenara.wasm"
   COMMENT "wasm-opt -${PLENARA_WEB_OPT} plenara.wasm")

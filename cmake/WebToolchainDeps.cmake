@@ -14,8 +14,8 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${_plenara_host_headers}")
 add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE "${_plenara_host_headers}")
-# Coroutines hand over by tail call, which WebAssembly needs switched on.
-add_compile_options(-mtail-call)
+# No -mtail-call: browsers before 2023 lack WebAssembly's tail calls, and the
+# tasks hand control between coroutines without them (platform/core/Task.h).
 # The toolchain's library keeps coroutines under <experimental/coroutine>
 # (platform/core/Coroutine.h), which its compiler calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

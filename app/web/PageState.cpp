@@ -1,6 +1,7 @@
 #include "app/web/PageState.h"
 
 #include "game/level/Game.h"
+#include "game/settings/SettingsPanel.h"
 #include "game/walk/Character.h"
 #include "platform/audio/Audio.h"
 #include "platform/backends/web/WebLoop.h"
@@ -35,9 +36,13 @@ nlohmann::json Audio(Platform::Engine& engine, const Platform::Web::WebLoop& loo
     for (const Platform::PlayRecord& r : engine.audio().playLog()) {
         if (r.name == "Sfx Footstep") footsteps.push_back(r.frame);
     }
+    nlohmann::json groupPeaks = nlohmann::json::object();
+    const std::vector<std::string>& groups = engine.audio().groupNames();
+    for (std::size_t g = 1; g < groups.size(); ++g)
+        groupPeaks[groups[g]] = g < f.groupPeaks.size() ? f.groupPeaks[g] : 0.0f;
     return {{"running", f.running},         {"contextRate", f.contextRate},     {"bufferFrames", f.bufferFrames},
             {"baseLatency", f.baseLatency}, {"outputLatency", f.outputLatency}, {"buffersMixed", f.buffersMixed},
-            {"footstepFrames", footsteps}};
+            {"footstepFrames", footsteps},  {"groupPeaks", groupPeaks}};
 }
 
 nlohmann::json Loop(const Platform::Web::WebLoop& loop) {
@@ -75,6 +80,26 @@ nlohmann::json Buttons(Platform::Engine& engine) {
     return out;
 }
 
+// The settings panel: open or not, its rows' values, its sliders' tracks
+// (as Buttons gives rectangles), and where the map's gear is on the screen.
+nlohmann::json SettingsState(Platform::Engine& engine) {
+    SettingsPanel* panel = engine.FindObjectOfType<SettingsPanel>(true);
+    if (!panel) return nullptr;
+    nlohmann::json out;
+    panel->ReportState(out);
+    for (std::size_t i = 0; i < SettingsRows().size(); ++i) {
+        if (SettingsRows()[i].kind != SettingsRowKind::Slider) continue;
+        const Platform::ScreenRect r = panel->Track(i);
+        out["tracks"][SettingsRows()[i].name] = {r.min.x, r.min.y, r.size().x, r.size().y};
+    }
+    const Platform::GameObject* gear = engine.Find("Settings");
+    if (Platform::Camera* camera = Platform::Camera::Main(engine); gear && camera) {
+        const Platform::Vector3 at = camera->WorldToScreenPoint(gear->transform().position());
+        out["gear"] = {at.x, at.y};
+    }
+    return out;
+}
+
 }  // namespace
 
 nlohmann::json PageState(Platform::Engine& engine, const Platform::Web::WebLoop& loop) {
@@ -89,6 +114,7 @@ nlohmann::json PageState(Platform::Engine& engine, const Platform::Web::WebLoop&
     out["rawTouches"] = engine.input().rawTouchCount();
     out["buttons"] = Buttons(engine);
     out["audio"] = Audio(engine, loop);
+    out["settings"] = SettingsState(engine);
     if (Game* game = Game::Instance(engine)) {
         nlohmann::json state;
         game->ReportState(state);

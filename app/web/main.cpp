@@ -37,6 +37,29 @@ EM_JS(int, plenara_web_start_scene, (), {
     return match ? parseInt(match[1], 10) : 0;
 });
 
+// The page asked for WebGL2 before loading the game; a context that still
+// cannot be had is said the same way.
+EM_JS(void, plenara_web_cannot_draw, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error('plenara: ' + text);
+    if (Module.onCannotDraw) Module.onCannotDraw(text);
+});
+
+// What the device tells about its player, and its vibration motor where it has one.
+EM_JS(int, plenara_web_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+
+EM_JS(int, plenara_web_can_vibrate, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
+
+EM_JS(void, plenara_web_vibrate, (int milliseconds), {
+    try {
+        navigator.vibrate(milliseconds);
+    } catch (e) {
+        // Refused (no user gesture yet, or switched off): the game goes on.
+    }
+});
+
 EM_JS(void, plenara_web_ready, (), {
     if (Module.onGameReady) Module.onGameReady();
 });
@@ -83,17 +106,29 @@ int main() {
     engine = new Platform::Engine();
     engine->log().SetEcho(&Echo);
     engine->application().platformName = "web";
+    engine->application().prefersReducedMotion = plenara_web_prefers_reduced_motion() != 0;
+    engine->application().canVibrate = plenara_web_can_vibrate() != 0;
+    engine->application().SetVibrationHandler([](int milliseconds) { plenara_web_vibrate(milliseconds); });
     engine->SetContentDir("/content");
     // The browser's storage is this player's data folder.
     engine->preferences().Open(Platform::Web::WebStorage::PreferencesUnder("plenara.preferences"));
     engine->analytics().SetSink(std::make_unique<Platform::Web::WebAnalyticsSink>(
         "plenara.analytics", [](const std::string& message) { engine->log().Info(message); }));
     loop = new Platform::Web::WebLoop(*engine);
-    const auto openPage = [] { return loop->Open("#canvas"); };
+    // A canvas without WebGL2 gets the page that says so, not the general failure.
+    static bool cannotDraw = false;
+    const auto openPage = [] {
+        std::string err = loop->Open("#canvas");
+        if (!err.empty()) {
+            cannotDraw = true;
+            plenara_web_cannot_draw(err.c_str());
+        }
+        return err;
+    };
     if (std::string err =
             Plenara::LoadGame(*engine, {.build = {}, .scene = Plenara::GameOptions::NO_SCENE, .openDevices = openPage});
         !err.empty()) {
-        return Fail(err);
+        return cannotDraw ? 1 : Fail(err);
     }
 
     int scene = plenara_web_start_scene();

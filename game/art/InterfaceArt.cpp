@@ -1,4 +1,5 @@
 #include "game/art/InterfaceArt.h"
+#include "game/settings/SettingsRows.h"
 
 #include "game/level/LevelCards.h"
 #include "platform/core/Engine.h"
@@ -42,6 +43,13 @@ void ArcArrow(Icon& icon, Vector2 center, float radius, float from, float to) {
     const Vector2 direction = tip - arc[arc.size() - 2];
     icon.strokes.push_back(Line(std::move(arc)));
     icon.strokes.push_back(ArrowHead(tip, direction));
+}
+
+Icon CloseIcon() {
+    Icon icon;
+    icon.strokes.push_back({{{-0.7f, -0.7f}, {0.7f, 0.7f}}, 0.2f});
+    icon.strokes.push_back({{{-0.7f, 0.7f}, {0.7f, -0.7f}}, 0.2f});
+    return icon;
 }
 
 Icon MenuIcon() {
@@ -291,9 +299,10 @@ Icon CardPicture(const std::string& name) {
 }
 
 // Every character the interface writes: the level numbers, the map's "13/50",
-// the swipe hint and the cards' lines.
+// the swipe hint, the cards' lines and the settings panel.
 std::string InterfaceGlyphs() {
     std::string glyphs = INTERFACE_GLYPHS;
+    glyphs += SettingsGlyphs();
     for (const LevelCards::Card& card : LevelCards::CARDS) glyphs += card.line;
     return glyphs;
 }
@@ -310,6 +319,7 @@ void AddInterfaceArt(Platform::Engine& engine) {
     icons.Add("Eye", EyeIcon());
     icons.Add("EyeOn", EyeOnIcon());
     icons.Add("SwipeHint", SwipeHintIcon());
+    icons.Add("Close", CloseIcon());
     for (const LevelCards::Card& card : LevelCards::CARDS)
         icons.Add(LevelCards::Picture(card.name), CardPicture(card.name));
     engine.ui().fonts().Define(Platform::Text::DEFAULT_FONT, INTERFACE_FONT_FILE, InterfaceGlyphs());

@@ -144,6 +144,25 @@ std::vector<Vector3> Arc(const Vector3& centre, float radius, float fromDegrees,
     return points;
 }
 
+// A ring with six teeth round a hole, in the speaker's line width.
+std::vector<std::vector<Vector3>> GearIcon() {
+    constexpr int TEETH = 6;
+    constexpr float INNER = 0.13f;
+    constexpr float OUTER = 0.2f;
+    std::vector<Vector3> rim;
+    for (int i = 0; i < TEETH; ++i) {
+        const float a = 360.0f / TEETH * static_cast<float>(i);
+        // A tooth's top, then the valley to the next one.
+        for (const auto& [degrees, radius] : {std::pair{a - 12.0f, OUTER}, std::pair{a + 12.0f, OUTER},
+                                              std::pair{a + 20.0f, INNER}, std::pair{a + 40.0f, INNER}}) {
+            const float r = Math::Deg2Rad * degrees;
+            rim.push_back({std::cos(r) * radius, std::sin(r) * radius, -0.01f});
+        }
+    }
+    rim.push_back(rim.front());
+    return {rim, Arc(Vector3{0.0f}, 0.055f, 0.0f, 360.0f, 12)};
+}
+
 std::vector<std::vector<Vector3>> SpeakerIcon() {
     const Vector3 cone{0.02f, 0.0f, 0.0f};
     return {
@@ -222,7 +241,7 @@ public:
     }
 
     void Buttons() {
-        for (const char* name : {"Logo", "Audio", "Facebook", "Twitter"}) {
+        for (const char* name : {"Logo", "Settings", "Audio", "Facebook", "Twitter"}) {
             if (GameObject* object = FindBelow(root_, name)) Button(*object);
         }
     }
@@ -388,6 +407,8 @@ private:
         Sprite(object, material, button ? button->audioOn : SpriteShape::Disc, Vector2{0.82f}, BUTTON_PLATE);
         if (object.name == "Audio") {
             Strokes(engine_, object.transform(), material, SpeakerIcon(), 0.045f, BUTTON_INK);
+        } else if (object.name == "Settings") {
+            Strokes(engine_, object.transform(), material, GearIcon(), 0.045f, BUTTON_INK);
         } else {
             Strokes(engine_, object.transform(), material, Lettering(object.name.substr(0, 1), 0.34f), 0.06f,
                     BUTTON_INK);

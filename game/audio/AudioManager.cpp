@@ -1,6 +1,7 @@
 #include "game/audio/AudioManager.h"
 
 #include "game/anim/Easing.h"
+#include "game/settings/Settings.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -22,6 +23,20 @@ float FadeStep(Platform::Engine& engine, float duration) {
 // The fade curve, held to its ends: progress overshoots 0 or 1 by up to a
 // frame, and the volume must not overshoot the sound's default or go below 0.
 float FadeCurve(float progress) { return Easing::Cubic::InOut(std::clamp(progress, 0.0f, 1.0f)); }
+
+// Milliseconds of vibration that go with a sound; 0 for none.
+int VibrationFor(const std::string& name) {
+    struct Pulse {
+        const char* sound;
+        int milliseconds;
+    };
+    static constexpr Pulse PULSES[] = {
+        {"Sfx Footstep", 8}, {"Sfx Tovo Hit Ground", 25}, {"Sfx Level Pass", 60}, {"Sfx Final Level Pass", 120}};
+    for (const Pulse& p : PULSES) {
+        if (name == p.sound) return p.milliseconds;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -104,7 +119,12 @@ Sound* AudioManager::Named(const std::string& name) {
 Sound* AudioManager::At(std::size_t index) { return index < sounds.size() ? &sounds[index] : nullptr; }
 
 void AudioManager::Play(const std::string& name) {
-    if (Sound* sound = Named(name)) sound->Play();
+    Sound* sound = Named(name);
+    if (!sound) return;
+    sound->Play();
+    // The moments a player feels as well as hears: a footstep, a landing, a
+    // level passed (the pulse goes with its sound, muted or not).
+    if (const int pulse = VibrationFor(name); pulse > 0) Settings(engine()).Vibrate(pulse);
 }
 
 void AudioManager::Pause(const std::string& name) {

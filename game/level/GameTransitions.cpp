@@ -1,7 +1,8 @@
 // How a level opens and closes: the camera drops in from high above while the
 // sky fades from the map's dark blend colour to the level's own, and on the
 // way out it swings round the creature and rises while the sky fades back,
-// then the map loads.
+// then the map loads. With reduced motion the camera stays put and only the
+// sky fades, briefly, both ways.
 
 #include "game/DebugSettings.h"
 #include "game/Progress.h"
@@ -10,6 +11,7 @@
 #include "game/art/Palette.h"
 #include "game/hud/UI.h"
 #include "game/level/Game.h"
+#include "game/settings/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
@@ -40,14 +42,17 @@ Task Game::AnimateIn() {
     const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
     const SkyBlend::Colors colors = SkyBlend::Read(*skybox);
     const SkyBlend::Colors blendcolor = SkyBlend::Uniform(Palette::MAP_BLEND);
+    const bool still = Settings(engine()).ReducedMotion();
+    const float seconds = still ? Settings::REDUCED_MOTION_FADE : ENTER_SECONDS;
+    const float drop = still ? 0.0f : CAMERA_DROP;
     for (;;) {
         if (t >= 1.0f) {
             disableInput = false;
             if (ui && !DebugSettings::HideGameUIForVideoRecording) ui->ShowButtons();
             co_return;
         }
-        t += engine().time().deltaTime() / ENTER_SECONDS;
-        cameraRig.upOffset = Math::Lerp(CAMERA_DROP, 0.0f, Easing::Exponential::Out(std::min(t, 1.0f)));
+        t += engine().time().deltaTime() / seconds;
+        cameraRig.upOffset = Math::Lerp(drop, 0.0f, Easing::Exponential::Out(std::min(t, 1.0f)));
         SkyBlend::Blend(*skybox, blendcolor, colors, Easing::Cubic::Out(std::min(t, 1.0f)));
         if (t > INPUT_FROM) disableInput = false;
         co_await Platform::NextFrame{};
@@ -55,6 +60,10 @@ Task Game::AnimateIn() {
 }
 
 Task Game::LoadLevelSelection(float time) {
+    const bool still = Settings(engine()).ReducedMotion();
+    if (still) time = Settings::REDUCED_MOTION_FADE;
+    const float swing = still ? 0.0f : time * SWING_DEGREES_PER_SECOND;
+    const float rise = still ? 0.0f : CAMERA_DROP;
     float t = 0.0f;
     float multiplier = 1.0f;
     float multiplierTarget = 1.0f;
@@ -74,8 +83,8 @@ Task Game::LoadLevelSelection(float time) {
         t += engine().time().deltaTime() / time * multiplier;
         // The last frame may carry t past 1; the curves end where they end.
         const float k = std::min(t, 1.0f);
-        cameraRig.rotationHorizontal = startRotation + time * SWING_DEGREES_PER_SECOND * Easing::Circular::In(k);
-        cameraRig.upOffset = Math::Lerp(0.0f, CAMERA_DROP, Easing::Exponential::In(k));
+        cameraRig.rotationHorizontal = startRotation + swing * Easing::Circular::In(k);
+        cameraRig.upOffset = Math::Lerp(0.0f, rise, Easing::Exponential::In(k));
         SkyBlend::Blend(*skybox, colors, blendcolor, Easing::Cubic::In(k));
         if (engine().input().GetMouseButtonDown() && !isLastLevel) multiplierTarget = HURRY_MULTIPLIER;
         multiplier = Math::Lerp(multiplier, multiplierTarget, HURRY_EASE);

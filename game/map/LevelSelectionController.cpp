@@ -6,6 +6,7 @@
 #include "game/map/Intro.h"
 #include "game/map/LevelSelectionUI.h"
 #include "game/map/LevelSelector.h"
+#include "game/settings/SettingsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -49,6 +50,7 @@ void LevelSelectionController::Awake() {
     engine().application().targetFrameRate = TARGET_FRAME_RATE;
     AudioManager::Instance(engine()).LoadSounds();
     levelSelectionUI = engine().Instantiate("LevelSelectionUI");
+    settingsPanel_ = &SettingsPanel::In(engine());
     ReadProgress();
     if (Platform::GameObject* number = engine().Find("LevelNumber"))
         levelNumber = number->GetComponent<Platform::Text>();
@@ -178,8 +180,11 @@ Platform::Camera* LevelSelectionController::MainCamera() const { return Platform
 // --- every frame ----------------------------------------------------------------
 
 void LevelSelectionController::Update() {
+    // The open panel has the screen and the keys (and Escape closes it, not the game).
+    if (settingsPanel_ && settingsPanel_->TakesInput()) return;
     if (!disableInput) InputControls();
     if (engine().input().backKeyDown()) engine().application().Quit();
+    if (settingsPanel_ && !disableInput && engine().input().GetKeyDown(Platform::KeyCode::S)) settingsPanel_->Open();
 }
 
 void LevelSelectionController::InputControls() {

@@ -25,6 +25,8 @@ class Text;
 
 namespace Plenara {
 
+class SettingsPanel;
+
 class LevelSelector;
 class LevelSelectionUI;
 
@@ -137,6 +139,9 @@ private:
     void PlaceAllCompletedParticles();
     void OnLastEndingLine(Platform::GameObject* glow);
     Platform::Camera* MainCamera() const;
+
+    // Made with the map; the scene owns it.
+    SettingsPanel* settingsPanel_ = nullptr;
 };
 
 }  // namespace Plenara

@@ -34,7 +34,7 @@ constexpr float HOPS_FROM = 11.0f;
 constexpr float HOPS_UNTIL = 33.0f;
 constexpr float STARS_AT = 37.0f;
 constexpr float DRIFT = 5.0f;
-constexpr const char* BUTTON_NAMES[] = {"Logo", "Audio", "Facebook", "Twitter"};
+constexpr const char* BUTTON_NAMES[] = {"Logo", "Settings", "Audio", "Facebook", "Twitter"};
 
 bool CrossedHalfSecond(float prev, float time) {
     return std::floor(prev) != std::floor(time) || std::floor(prev - 0.5f) != std::floor(time - 0.5f);

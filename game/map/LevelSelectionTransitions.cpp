@@ -8,6 +8,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/map/LevelSelectionController.h"
 #include "game/map/LevelSelector.h"
+#include "game/settings/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -66,11 +67,15 @@ Task LevelSelectionController::AnimateCameraIn() {
     if (node && camera) {
         const Vector3 at = node->transform().position();
         Vector3 end{at.x, at.y, camera->transform().position().z};
-        const Vector3 start = end - Vector3{0.0f, CAMERA_RISE, 0.0f};
         if (allLevelsCompleted()) end = Vector3{0.0f, levelSelectionBounds.center.y, cameraZMin + 5.0f};
+        // With reduced motion the camera starts where it ends, and the sky's fade is all there is.
+        const bool still = Settings(engine()).ReducedMotion();
+        const Vector3 start =
+            still ? end : Vector3{at.x, at.y, camera->transform().position().z} - Vector3{0.0f, CAMERA_RISE, 0.0f};
+        const float seconds = still ? Settings::REDUCED_MOTION_FADE : CAMERA_IN_TIME;
         float t = 0.0f;
         while (true) {
-            t = Math::Clamp01(t + engine().time().deltaTime() / CAMERA_IN_TIME);
+            t = Math::Clamp01(t + engine().time().deltaTime() / seconds);
             camera->transform().SetPosition(Math::Lerp(start, end, Easing::Exponential::Out(t)));
             if (t > 0.5f && engine().input().GetMouseButtonDown()) break;
             co_await Platform::NextFrame{};
@@ -86,8 +91,9 @@ Task LevelSelectionController::BlendColorsIn() {
     const std::shared_ptr<Platform::Material> skybox = SkyBlend::InstallCopy(engine());
     const SkyBlend::Colors colors = {COLOR1, COLOR2, COLOR3};
     const SkyBlend::Colors blendcolor = SkyBlend::Uniform(Palette::MAP_BLEND);
+    const float seconds = Settings(engine()).ReducedMotion() ? Settings::REDUCED_MOTION_FADE : SKY_FADE_TIME;
     while (t < 1.0f) {
-        t += engine().time().deltaTime() / SKY_FADE_TIME;
+        t += engine().time().deltaTime() / seconds;
         SkyBlend::Blend(*skybox, blendcolor, colors, Easing::Cubic::In(t));
         co_await Platform::NextFrame{};
     }

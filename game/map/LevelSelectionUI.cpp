@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioManager.h"
 #include "game/map/MapSession.h"
+#include "game/settings/SettingsPanel.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneFile.h"
@@ -13,8 +14,10 @@ namespace Plenara {
 using Platform::Task;
 
 bool EnumFromName(std::string_view name, UIAction& out) {
-    static const std::map<std::string_view, UIAction> names = {
-        {"Audio", UIAction::Audio}, {"Facebook", UIAction::Facebook}, {"Twitter", UIAction::Twitter}};
+    static const std::map<std::string_view, UIAction> names = {{"Audio", UIAction::Audio},
+                                                               {"Facebook", UIAction::Facebook},
+                                                               {"Twitter", UIAction::Twitter},
+                                                               {"Settings", UIAction::Settings}};
     const auto it = names.find(name);
     if (it == names.end()) return false;
     out = it->second;
@@ -73,6 +76,8 @@ void LevelSelectionUI::OnClick() {
             ShowPicture(audioOn);
             audio.UnMute();
         }
+    } else if (action == UIAction::Settings) {
+        SettingsPanel::In(engine()).Open();
     } else {
         OpenLink();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// One of the map's buttons, drawn as a sprite in the map's world: the sound
-// switch and the links to the maker's two social pages. The buttons take no
+// One of the map's buttons, drawn as a sprite in the map's world: the
+// settings panel's gear, the sound switch and the links to the maker's two
+// social pages. The buttons take no
 // pointer events themselves; the map's tap handling calls OnClick on the one
 // nearest a tap, and a click makes the button dip briefly.
 //

@@ -5,7 +5,7 @@
 
 namespace Plenara {
 
-enum class UIAction { Audio = 0, Facebook = 1, Twitter = 2 };
+enum class UIAction { Audio = 0, Facebook = 1, Twitter = 2, Settings = 3 };
 
 bool EnumFromName(std::string_view name, UIAction& out);
 

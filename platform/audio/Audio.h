@@ -66,6 +66,8 @@ public:
     // Volume of an output group, 0 to 1 (1 for a group never set).
     float groupVolume(const std::string& group);
     void SetGroupVolume(const std::string& group, float volume);
+    // The groups named so far, by the mixer's index ("" for index 0, no group).
+    const std::vector<std::string>& groupNames() const { return groups_; }
     // Where group volumes are kept; the engine gives its preferences.
     void UsePreferences(Preferences* preferences) { preferences_ = preferences; }
 

@@ -16,6 +16,7 @@ float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)
 Mixer::Mixer(const std::vector<ClipInfo>& clips)
     : queue_(QUEUE_CAPACITY),
       groupVolume_(MAX_GROUPS, 1.0f),
+      groupPeak_(MAX_GROUPS, 0.0f),
       mix_(static_cast<std::size_t>(BLOCK) * 2),
       limiterRelease_(1.0f - std::exp(-1.0f / (LIMITER_RELEASE_SECONDS * static_cast<float>(SAMPLE_RATE)))) {
     for (const ClipInfo& info : clips) clips_.push_back(std::make_unique<ClipData>(info));
@@ -140,6 +141,7 @@ bool Mixer::MixVoice(Voice& v, float* mix, int frames) {
     float g = v.gain;
     double pos = v.position;
     bool ended = false;
+    float peak = 0.0f;
     for (int i = 0; i < frames; ++i) {
         g += dg;
         const auto at = static_cast<std::int64_t>(pos);
@@ -158,6 +160,7 @@ bool Mixer::MixVoice(Voice& v, float* mix, int frames) {
         }
         mix[2 * i] += left;
         mix[2 * i + 1] += right;
+        peak = std::max(peak, std::max(std::fabs(left), std::fabs(right)));
         pos += step;
         if (pos >= static_cast<double>(length)) {
             if (!loop) {
@@ -169,7 +172,14 @@ bool Mixer::MixVoice(Voice& v, float* mix, int frames) {
     }
     v.gain = target;
     v.position = pos;
+    groupPeak_[s.group] = std::max(groupPeak_[s.group], peak);
     return !ended && !(v.stopping && target == 0.0f);
+}
+
+std::vector<float> Mixer::TakeGroupPeaks() {
+    std::vector<float> peaks(MAX_GROUPS, 0.0f);
+    peaks.swap(groupPeak_);
+    return peaks;
 }
 
 void Mixer::Limit(float* out, int frames) {

@@ -58,6 +58,10 @@ public:
     std::size_t voiceCount() const { return voices_.size(); }
     const ClipData& clip(std::size_t id) const { return *clips_[id]; }
     std::size_t clipCount() const { return clips_.size(); }
+    // The loudest sample each output group put into the mix since the last
+    // call (its voices after their own and the group's volume, before the
+    // listener's volume and the limiter), and starts counting again.
+    std::vector<float> TakeGroupPeaks();
 
 private:
     struct Source {
@@ -96,6 +100,7 @@ private:
     std::vector<Source> sources_;
     std::vector<Voice> voices_;
     std::vector<float> groupVolume_;
+    std::vector<float> groupPeak_;
     std::vector<float> mix_;
     std::vector<char> clipInUse_;
     float listener_ = 1.0f;

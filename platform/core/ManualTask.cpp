@@ -15,7 +15,7 @@ bool ManualTask::Step() {
     if (Done()) return false;
     ++*frame_;
     state_->running = true;
-    state_->leaf.resume();
+    state_->Resume();
     state_->running = false;
     return !Done();
 }

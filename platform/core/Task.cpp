@@ -4,23 +4,19 @@
 
 namespace Platform {
 
-coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle finished) noexcept {
+void Task::FinalAwaiter::await_suspend(Handle finished) noexcept {
     promise_type& promise = finished.promise();
-    if (promise.continuation) {
-        // Hand control straight back to the routine that awaited this one, so a
-        // routine that ends without waiting costs its caller no frame.
-        if (promise.state) promise.state->leaf = promise.continuation;
-        return promise.continuation;
-    }
-    return coro::noop_coroutine();
+    // The routine that awaited this one goes on in the same advance, so a
+    // routine that ends without waiting costs its caller no frame. (Only the
+    // scheduler and ManualTask resume tasks, and both give them a state.)
+    if (promise.continuation && promise.state) promise.state->HandOver(promise.continuation);
 }
 
-coro::coroutine_handle<> Task::await_suspend(Handle parent) noexcept {
+void Task::await_suspend(Handle parent) noexcept {
     promise_type& child = handle_.promise();
     child.state = parent.promise().state;
     child.continuation = parent;
-    if (child.state) child.state->leaf = handle_;
-    return handle_;
+    if (child.state) child.state->HandOver(handle_);
 }
 
 void NextFrame::await_suspend(Task::Handle h) const noexcept {

@@ -13,6 +13,11 @@
 // which the frame time added up since the wait reaches the seconds asked for.
 // `co_await Other()` runs another routine to its end within the caller's frames;
 // a routine that ends without waiting costs no frame.
+//
+// Control passes between a routine and the one it awaits through the task's
+// advance (TaskState::Resume), never by one coroutine resuming another: that
+// would be a tail call, which older browsers' WebAssembly cannot make, and
+// without it every awaited routine that ends at once would deepen the stack.
 
 #include "platform/core/Coroutine.h"
 
@@ -31,7 +36,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -65,7 +70,7 @@ public:
 
     // Awaiting a task runs it to its end as part of the awaiting task.
     bool await_ready() const noexcept { return Done(); }
-    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
 private:

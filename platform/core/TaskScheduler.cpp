@@ -1,8 +1,18 @@
 #include "platform/core/TaskScheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
+
+void TaskState::Resume() {
+    coro::coroutine_handle<> routine = leaf;
+    while (routine) {
+        next = {};
+        routine.resume();
+        routine = std::exchange(next, {});
+    }
+}
 
 TaskScheduler::~TaskScheduler() {
     for (auto& state : tasks_) Release(*state);
@@ -37,7 +47,7 @@ void TaskScheduler::StopAll(const Component* owner) {
 void TaskScheduler::Advance(TaskState& state) {
     state.wait = TaskWait::None;
     state.running = true;
-    state.leaf.resume();
+    state.Resume();
     state.running = false;
     // A task stopped during its own advance is only released now, after the
     // advance has run to its next wait.

@@ -18,6 +18,7 @@ struct TaskState {
     Task root;
     Component* owner = nullptr;
     coro::coroutine_handle<> leaf;  // the innermost routine, resumed on the next advance
+    coro::coroutine_handle<> next;  // the routine control passes to before this advance returns
     TaskWait wait = TaskWait::None;
     double waited = 0.0;
     double duration = 0.0;
@@ -27,6 +28,17 @@ struct TaskState {
     std::int64_t* currentFrame = nullptr;
 
     bool Alive() const { return !stopped && !root.Done(); }
+
+    // Control passes to `routine` (one awaited, or the caller of one that
+    // ended) once the routine running now has suspended.
+    void HandOver(coro::coroutine_handle<> routine) {
+        leaf = routine;
+        next = routine;
+    }
+    // One advance: resumes the innermost routine and every routine control
+    // passes to after it, until one waits or the task ends. The stack stays
+    // one resume deep however many routines hand over.
+    void Resume();
 };
 
 class TaskScheduler {

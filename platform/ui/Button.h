@@ -43,6 +43,10 @@ public:
     // A finger holds it.
     bool isPressed() const { return pressed_; }
     bool pointerInside() const { return inside_; }
+    // Where the finger that holds it is now, in screen pixels (a slider
+    // follows it); set by the touch router before each event.
+    Vector2 pointerPosition() const { return pointerPosition_; }
+    void TrackPointer(const Vector2& position) { pointerPosition_ = position; }
 
     // Raised by the touch router; Click() also by code that repeats a click.
     void Click();
@@ -62,6 +66,7 @@ private:
 
     bool pressed_ = false;
     bool inside_ = false;
+    Vector2 pointerPosition_{0.0f};
 };
 
 }  // namespace Platform

@@ -63,6 +63,7 @@ void TouchRouter::Route(Input& input) {
             if (!button) continue;
             input.ClaimTouch(touch.fingerId);
             claims_.push_back({touch.fingerId, button});
+            button->TrackPointer(touch.position);
             button->PointerDown();
             continue;
         }
@@ -77,6 +78,7 @@ void TouchRouter::Follow(int fingerId, const Vector2& position, bool lifted, boo
         const Claim* claim = FindClaim(fingerId);
         return claim ? claim->button : nullptr;
     };
+    if (Button* b = button(); b && !cancelled) b->TrackPointer(position);
     if (Button* b = button(); b && !lifted && !cancelled) {
         const bool inside = Hits(*b, position);
         if (inside && !b->pointerInside()) b->PointerEnter();

@@ -80,6 +80,32 @@ TEST_F(TaskTest, AwaitedRoutineThatEndsAtOnceCostsNoFrame) {
     EXPECT_EQ(engine.tasks().RunningCount(), 0u);
 }
 
+// Control passes between routines through the task's advance, not by one
+// coroutine calling the next: a million routines that end at once, each
+// awaited in turn, run within one advance on a stack that does not grow.
+TEST_F(TaskTest, ManyAwaitedRoutinesEndingAtOnceRunInOneAdvanceWithoutDeepeningTheStack) {
+    struct Counter : Component {
+        int ended = 0;
+        Task EndAtOnce() {
+            ++ended;
+            co_return;
+        }
+        Task CallMany(int n) {
+            for (int i = 0; i < n; ++i) co_await EndAtOnce();
+            co_await NextFrame{};
+            for (int i = 0; i < n; ++i) co_await EndAtOnce();
+        }
+    };
+    constexpr int N = 1000000;
+    Counter* counter = engine.CreateObject("counter")->AddComponent<Counter>();
+    TaskHandle t = counter->StartCoroutine(counter->CallMany(N));
+    EXPECT_EQ(counter->ended, N);
+    EXPECT_TRUE(t.IsRunning());
+    Frames(1);
+    EXPECT_EQ(counter->ended, 2 * N);
+    EXPECT_FALSE(t.IsRunning());
+}
+
 TEST_F(TaskTest, SecondsWaitResumesOnFirstFrameReachingIt) {
     struct Case {
         float seconds;

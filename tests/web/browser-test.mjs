@@ -19,6 +19,8 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { start } from '../../scripts/serve-web.mjs';
+import { checkWasmFeatures, checkWithoutWebGl2 } from './compat-checks.mjs';
+import { checkReducedMotion, checkSettingsPanel } from './settings-checks.mjs';
 import { decodePng } from './png.mjs';
 import { atRest, checks, CHROMIUM_FLAGS, findChromium, openGame, PHONE, state, swipe, waitFor } from './page.mjs';
 
@@ -191,6 +193,7 @@ async function main() {
   const onSent = (name, bytes) => sent.set(name.split('?')[0], bytes);
   const { server, url } = await start({ dir: opts.dir, onSent });
   await checkServer(url);
+  checkWasmFeatures(check, opts.dir);
   const browser = await chromium.launch({ executablePath, headless: true, args: CHROMIUM_FLAGS });
   try {
     const context = await browser.newContext(PHONE);
@@ -331,6 +334,10 @@ async function main() {
     console.log(`figure: frame cost mean ${s.loop.frameCostMean.toFixed(2)} ms, max ${s.loop.frameCostMax.toFixed(1)} ms`);
     check('no console errors', errors.length === 0, errors.slice(0, 3).join(' | '));
     await checkMalformedScene(browser, url);
+    await checkWithoutWebGl2(browser, PHONE, url, check);
+    const helpers = { check, state, waitFor, openGame, atRest, swipe, phone: PHONE, url };
+    await checkSettingsPanel(browser, helpers);
+    await checkReducedMotion(browser, helpers);
   } finally {
     await browser.close();
     server.close();

@@ -91,6 +91,7 @@ float* WebAudio::Mix(int frames, double contextRate) {
     const double ratio = contextRate > 0.0 ? Mixer::SAMPLE_RATE / contextRate : 1.0;
     if (ratio == 1.0) {
         mixer_->Mix(out_.data(), frames);
+        KeepGroupPeaks();
         return out_.data();
     }
     // Output frame i sits at phase_ + i * ratio in the mixer's frames, where
@@ -115,7 +116,13 @@ float* WebAudio::Mix(int frames, double contextRate) {
     carried_[0] = source_[nextIndex * 2];
     carried_[1] = source_[nextIndex * 2 + 1];
     phase_ = next - static_cast<double>(nextIndex);
+    KeepGroupPeaks();
     return out_.data();
+}
+
+void WebAudio::KeepGroupPeaks() {
+    recentPeaks_.resize(PEAK_BUFFERS);
+    recentPeaks_[static_cast<std::size_t>(buffersMixed_ % PEAK_BUFFERS)] = mixer_->TakeGroupPeaks();
 }
 
 AudioFigures WebAudio::Figures() const {
@@ -126,6 +133,10 @@ AudioFigures WebAudio::Figures() const {
     f.baseLatency = plenara_web_audio_figure(3);
     f.outputLatency = plenara_web_audio_figure(4);
     f.buffersMixed = buffersMixed_;
+    for (const std::vector<float>& peaks : recentPeaks_) {
+        f.groupPeaks.resize(std::max(f.groupPeaks.size(), peaks.size()), 0.0f);
+        for (std::size_t g = 0; g < peaks.size(); ++g) f.groupPeaks[g] = std::max(f.groupPeaks[g], peaks[g]);
+    }
     return f;
 }
 

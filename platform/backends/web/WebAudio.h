@@ -25,6 +25,9 @@ struct AudioFigures {
     double baseLatency = 0.0;    // seconds, as the browser reports them
     double outputLatency = 0.0;  // 0 where the browser does not say
     long long buffersMixed = 0;
+    // The loudest sample of each output group (by the mixer's group index)
+    // over the last PEAK_BUFFERS buffers, before the listener's volume.
+    std::vector<float> groupPeaks;
 };
 
 class WebAudio {
@@ -32,6 +35,8 @@ public:
     // Frames per script-processor buffer: 1024 at 48 kHz is 21 ms, which
     // phones keep fed without gaps.
     static constexpr int BUFFER_FRAMES = 1024;
+    // About a third of a second of buffers for the groups' peaks.
+    static constexpr int PEAK_BUFFERS = 16;
 
     explicit WebAudio(Engine& engine) : engine_(engine) {}
     ~WebAudio();
@@ -50,6 +55,7 @@ public:
     AudioFigures Figures() const;
 
 private:
+    void KeepGroupPeaks();
     Engine& engine_;
     Mixer* mixer_ = nullptr;
     std::vector<float> out_;
@@ -58,6 +64,7 @@ private:
     double phase_ = 0.0;
     long long buffersMixed_ = 0;
     bool effectsRendered_ = false;
+    std::vector<std::vector<float>> recentPeaks_;  // one per buffer, the newest at buffersMixed_ % PEAK_BUFFERS
 };
 
 }  // namespace Platform::Web

@@ -34,7 +34,7 @@ std::string WebGl::Open(const char* canvasSelector) {
     attributes.preserveDrawingBuffer = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvasSelector, &attributes);
-    if (context <= 0) return "this browser offers no WebGL2 context";
+    if (context <= 0) return "it offers no WebGL2 context";
     context_ = static_cast<int>(context);
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         return "the WebGL2 context cannot be made current";

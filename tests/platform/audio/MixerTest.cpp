@@ -212,6 +212,37 @@ TEST_F(MixerTest, GroupVolumesAndMutedSourcesScaleWhatIsHeard) {
     EXPECT_EQ(mixer.voiceCount(), 2u);  // the muted one plays on unheard
 }
 
+// What each group put into the mix, for the page's measure of the settings'
+// sliders: its own voices after the group's volume, apart from the others,
+// and counted afresh after each take.
+TEST_F(MixerTest, GroupPeaksMeasureEachGroupAfterItsVolume) {
+    Mixer mixer({Constant("dc", 48000, 0.5f)});
+    MixerCommand group;
+    group.type = MixerCommand::Type::GroupVolume;
+    group.group = 1;
+    group.volume = 0.5f;
+    ASSERT_TRUE(mixer.Push(group));
+    State(mixer, 0, 0.8f, 1.0f, true, false, 1);
+    State(mixer, 1, 1.0f, 1.0f, true, false, 2);
+    Send(mixer, MixerCommand::Type::Play, 0);
+    Send(mixer, MixerCommand::Type::Play, 1);
+    Pull(mixer, 1024);
+    std::vector<float> peaks = mixer.TakeGroupPeaks();
+    ASSERT_EQ(peaks.size(), Mixer::MAX_GROUPS);
+    EXPECT_NEAR(peaks[1], 0.5f * 0.8f * 0.5f, 1e-4f);
+    EXPECT_NEAR(peaks[2], 0.5f, 1e-4f);
+    EXPECT_EQ(peaks[0], 0.0f);
+    group.volume = 0.0f;
+    ASSERT_TRUE(mixer.Push(group));
+    Pull(mixer, 2 * Mixer::BLOCK);  // the change ramps over one block
+    mixer.TakeGroupPeaks();
+    Pull(mixer, 1024);
+    peaks = mixer.TakeGroupPeaks();
+    EXPECT_EQ(peaks[1], 0.0f);
+    EXPECT_NEAR(peaks[2], 0.5f, 1e-4f);
+    EXPECT_EQ(mixer.TakeGroupPeaks()[2], 0.0f);  // nothing mixed since the last take
+}
+
 TEST_F(MixerTest, OneShotsOverOneSourceGiveWayOldestFirst) {
     Mixer mixer({Constant("dc", 48000, 0.01f)});
     State(mixer, 0, 1.0f);
