@@ -19,6 +19,8 @@ target_link_options(plenara-web PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
+  # The small allocator: 2.6 KB less to download than the default one.
+  -sMALLOC=emmalloc
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
