@@ -36,7 +36,7 @@ struct BenchLevel {
     explicit BenchLevel(bool withBoxes) {
         Plenara::RegisterGameComponents(engine);
         Plenara::LevelDescription level;
-        error = Plenara::LevelFile::Parse(Level(withBoxes), "bench.level", level);
+        error = Plenara::LevelFile::Parse(Level(withBoxes), "bench.level", level).Text();
         if (!error.empty()) return;
         Plenara::LevelBuilder::Build(engine, level);
         for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.Frame(STEP);

@@ -38,7 +38,7 @@ void BM_BuildLargeLevel(benchmark::State& state) {
     std::size_t objects = 0;
     for (auto _ : state) {
         Plenara::LevelDescription level;
-        if (!Plenara::LevelFile::Parse(text, "bench.level", level).empty()) state.SkipWithError("level did not parse");
+        if (Plenara::LevelFile::Parse(text, "bench.level", level)) state.SkipWithError("level did not parse");
         Plenara::LevelBuilder::Build(engine, level);
         blocks = level.cells.size();
         objects = engine.objects().size();
@@ -55,7 +55,7 @@ void BM_ParseLargeLevel(benchmark::State& state) {
     const std::string text = LargeLevel();
     for (auto _ : state) {
         Plenara::LevelDescription level;
-        benchmark::DoNotOptimize(Plenara::LevelFile::Parse(text, "bench.level", level));
+        benchmark::DoNotOptimize(Plenara::LevelFile::Parse(text, "bench.level", level).Text());
     }
 }
 BENCHMARK(BM_ParseLargeLevel)->Unit(benchmark::kMillisecond);

@@ -47,7 +47,7 @@ struct SolverLevel {
     explicit SolverLevel(const std::string& text) {
         Plenara::RegisterGameComponents(engine);
         Plenara::LevelDescription level;
-        if (!Plenara::LevelFile::Parse(text, "bench.level", level).empty()) return;
+        if (Plenara::LevelFile::Parse(text, "bench.level", level)) return;
         Plenara::LevelBuilder::Build(engine, level);
         engine.Frame(1.0f / 60.0f);
         game = Plenara::Game::Instance(engine);
@@ -164,7 +164,7 @@ void BM_ProveEveryShippedLevel(benchmark::State& state) {
         for (const Platform::SceneEntry& scene : settings.scenes().buildScenes()) {
             if (scene.path.extension() != ".level") continue;
             Plenara::LevelDescription level;
-            if (!Plenara::LevelFile::Load((settings.contentDir() / scene.path).string(), level).empty()) continue;
+            if (Plenara::LevelFile::Load((settings.contentDir() / scene.path).string(), level)) continue;
             Platform::Engine engine;
             Plenara::RegisterGameComponents(engine);
             Plenara::LevelBuilder::Build(engine, level);
@@ -199,7 +199,7 @@ void BM_FastProveEveryShippedLevel(benchmark::State& state) {
             ++index;
             if (scene.path.extension() != ".level") continue;
             Plenara::LevelDescription level;
-            if (!Plenara::LevelFile::Load((settings.contentDir() / scene.path).string(), level).empty()) continue;
+            if (Plenara::LevelFile::Load((settings.contentDir() / scene.path).string(), level)) continue;
             const auto began = std::chrono::steady_clock::now();
             Plenara::FastSolver solver(level);
             const Plenara::SolveResult result = solver.Solve();

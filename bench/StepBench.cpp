@@ -56,7 +56,7 @@ struct BenchLevel {
     BenchLevel() {
         Plenara::RegisterGameComponents(engine);
         Plenara::LevelDescription level;
-        const std::string error = Plenara::LevelFile::Parse(LEVEL, "bench.level", level);
+        const std::string error = Plenara::LevelFile::Parse(LEVEL, "bench.level", level).Text();
         if (!error.empty()) throw std::runtime_error(error);
         Plenara::LevelBuilder::Build(engine, level);
         for (int i = 0; i < 120; ++i) engine.Frame(STEP);  // boxes settle, the enter sounds fade in

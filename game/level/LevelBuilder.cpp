@@ -241,8 +241,7 @@ void LevelBuilder::Build(Platform::Engine& engine, const LevelDescription& level
 
 std::string LevelBuilder::Load(Platform::Engine& engine, const std::filesystem::path& path) {
     LevelDescription level;
-    std::string err = LevelFile::Load(path.string(), level);
-    if (!err.empty()) return err;
+    if (const Platform::Fault fault = LevelFile::Load(path.string(), level)) return fault.Text();
     Build(engine, level);
     return {};
 }

@@ -64,7 +64,7 @@ class Parser {
 public:
     Parser(const std::string& source, LevelDescription& out) : out_(out) { out_.source = source; }
 
-    std::string Run(const std::string& text) {
+    Platform::Fault Run(const std::string& text) {
         std::istringstream in(text);
         std::string raw;
         while (std::getline(in, raw)) {
@@ -85,9 +85,7 @@ private:
         return s;
     }
 
-    std::string At(int line, const std::string& fault) const {
-        return out_.source + ":" + std::to_string(line) + ": " + fault;
-    }
+    Platform::Fault At(int line, const std::string& fault) const { return Platform::Fault(out_.source, line, fault); }
 
     std::string Line(const std::string& text) {
         const std::vector<std::string> w = Words(text);
@@ -415,7 +413,7 @@ private:
 
     // --- whole-level checks -----------------------------------------------------
 
-    std::string Check() {
+    Platform::Fault Check() {
         if (out_.cells.empty()) return At(0, "no blocks (a level needs at least one layer)");
         if (out_.start.line == 0) return At(0, "no start (add 'start X Y Z FACE FACING')");
         if (out_.goal.line == 0) return At(0, "no goal (add 'goal X Y Z FACE')");
@@ -436,25 +434,27 @@ private:
                 if (!geometry.HasNode(mark.face)) return At(mark.line, NoFace(mark.face));
             }
         }
-        std::string err = CheckSteps(geometry);
-        if (!err.empty()) return err;
+        if (Platform::Fault fault = CheckSteps(geometry)) return fault;
         for (const EdgeOverride& edge : out_.edges) {
             if (!geometry.HasNode(edge.face)) return At(edge.line, NoFace(edge.face));
-            err = CheckLanding(geometry, edge, LevelGeometry::NodePosition(edge.face), FaceText(edge.face));
-            if (!err.empty()) return err;
+            if (Platform::Fault fault =
+                    CheckLanding(geometry, edge, LevelGeometry::NodePosition(edge.face), FaceText(edge.face))) {
+                return fault;
+            }
         }
         for (const EdgeOverride& edge : out_.stepEdges) {
-            err = CheckLanding(geometry, edge, 0.5f * glm::vec3(edge.face.cell),
-                               "the step at " + CellText(edge.face.cell));
-            if (!err.empty()) return err;
+            if (Platform::Fault fault = CheckLanding(geometry, edge, 0.5f * glm::vec3(edge.face.cell),
+                                                     "the step at " + CellText(edge.face.cell))) {
+                return fault;
+            }
         }
         return {};
     }
 
     // A path that ends between nodes, or on a node standing another way up,
     // leaves the creature on nothing.
-    std::string CheckLanding(const LevelGeometry& geometry, const EdgeOverride& edge, const glm::vec3& start,
-                             const std::string& from) const {
+    Platform::Fault CheckLanding(const LevelGeometry& geometry, const EdgeOverride& edge, const glm::vec3& start,
+                                 const std::string& from) const {
         const Cell up = edge.face.normal;
         const auto end = LevelGeometry::PathEnd(start, up, edge.direction, edge.kind);
         if (!end || geometry.NodeAt(*end, LevelGeometry::PathEndUp(up, edge.direction, edge.kind))) return {};
@@ -477,7 +477,7 @@ private:
     // A half step fills its own half-block cube, and the creature standing
     // on it or beside it stands in the open. Boxes live on whole cells: a box
     // resting on a half step would sit between two, so the two are not mixed.
-    std::string CheckSteps(const LevelGeometry& geometry) const {
+    Platform::Fault CheckSteps(const LevelGeometry& geometry) const {
         for (const HalfStep& step : out_.steps) {
             const std::string name = "the step at " + CellText(step.place);
             const LevelGeometry::Bounds cube = LevelGeometry::StepBounds(step);
@@ -535,16 +535,16 @@ private:
 
 }  // namespace
 
-std::string LevelFile::Parse(const std::string& text, const std::string& source, LevelDescription& out) {
+Platform::Fault LevelFile::Parse(const std::string& text, const std::string& source, LevelDescription& out) {
     out = LevelDescription{};
     return Parser(source, out).Run(text);
 }
 
-std::string LevelFile::Load(const std::string& path, LevelDescription& out) {
+Platform::Fault LevelFile::Load(const std::string& path, LevelDescription& out) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
     std::string text;
     const std::string err = Platform::AtomicFile::ReadText(path, MAX_FILE_BYTES, text);
-    if (!err.empty()) return name + ":0: " + err;
+    if (!err.empty()) return Platform::Fault(name, 0, err);
     return Parse(text, name, out);
 }
 

@@ -6,6 +6,7 @@
 // object is built, and names the file, the line and the fault.
 
 #include "game/walk/CurveType.h"
+#include "platform/core/Fault.h"
 
 #include <glm/vec3.hpp>
 
@@ -129,10 +130,10 @@ public:
     static constexpr std::size_t MAX_HALF_STEPS = 512;
     static constexpr std::size_t MAX_FILE_BYTES = 256 * 1024;
 
-    // Parses and checks a level. Returns "" or "<source>:<line>: <fault>"
-    // (line 0 names the file as a whole).
-    [[nodiscard]] static std::string Parse(const std::string& text, const std::string& source, LevelDescription& out);
-    [[nodiscard]] static std::string Load(const std::string& path, LevelDescription& out);
+    // Parses and checks a level. Returns no fault, or one in `source` at the
+    // line it is on (line 0 names the file as a whole).
+    static Platform::Fault Parse(const std::string& text, const std::string& source, LevelDescription& out);
+    static Platform::Fault Load(const std::string& path, LevelDescription& out);
 
     // "+x", "-y", …: the six grid axes by name; nothing for another word.
     static std::optional<Cell> AxisFromName(const std::string& word);

@@ -46,7 +46,7 @@ std::string Text(const std::uint8_t* data, std::size_t size) {
 
 std::string Level(const std::uint8_t* data, std::size_t size) {
     Plenara::LevelDescription level;
-    if (!Plenara::LevelFile::Parse(Text(data, size), "fuzz.level", level).empty()) return {};
+    if (Plenara::LevelFile::Parse(Text(data, size), "fuzz.level", level)) return {};
     Platform::Engine engine;
     Plenara::RegisterGameComponents(engine);
     Plenara::LevelBuilder::Build(engine, level);

@@ -93,7 +93,7 @@ const std::vector<Loader>& Loaders() {
         {"level", "levels/pipe.level", Plenara::LevelFile::MAX_FILE_BYTES,
          [](const fs::path& content) {
              Plenara::LevelDescription level;
-             return Plenara::LevelFile::Load((content / "levels/pipe.level").string(), level);
+             return Plenara::LevelFile::Load((content / "levels/pipe.level").string(), level).Text();
          },
          [](const fs::path& path, const std::string& reason) { return path.filename().string() + ":0: " + reason; },
          false},

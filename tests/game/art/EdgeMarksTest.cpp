@@ -39,7 +39,7 @@ struct BuiltScene {
     explicit BuiltScene(const std::string& text) {
         RegisterGameComponents(engine);
         LevelDescription level;
-        error = LevelFile::Parse(text, "marks.level", level);
+        error = LevelFile::Parse(text, "marks.level", level).Text();
         if (error.empty()) LevelBuilder::Build(engine, level);
     }
 

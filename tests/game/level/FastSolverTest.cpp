@@ -304,7 +304,7 @@ class FastSolverShipped : public ::testing::TestWithParam<std::string> {};
 // every variant of the search.
 TEST_P(FastSolverShipped, HasTheGamesGraphAndTheReferencesAnswers) {
     LevelDescription level;
-    ASSERT_EQ(LevelFile::Load(GetParam(), level), "");
+    ASSERT_EQ(LevelFile::Load(GetParam(), level).Text(), "");
     {
         const SolverGraph game = GameGraph(level, ShippedStates());
         FastSolver fast(level);
@@ -350,7 +350,7 @@ TEST_P(FastSolverMadeUp, LevelsHaveTheGamesGraph) {
     for (std::size_t tries = 0; compared < wanted && tries < 40 * wanted + 100; ++tries) {
         const std::string text = maker.Make();
         LevelDescription level;
-        if (text.empty() || !LevelFile::Parse(text, "made-up.level", level).empty()) continue;
+        if (text.empty() || LevelFile::Parse(text, "made-up.level", level)) continue;
         const SolverGraph game = GameGraph(level, 1500);
         if (game.keys.empty()) continue;
         ++compared;
@@ -373,7 +373,7 @@ TEST(FastSolver, ThreadsFindTheSameGraph) {
     text += "layer 1\n.......\n.......\n.b...b.\n.......\n..b....\n.......\n.......\n";
     text += "start 0 0 0 +y +x\ngoal 6 0 6 -y\n";
     LevelDescription level;
-    ASSERT_EQ(LevelFile::Parse(text, "slab.level", level), "");
+    ASSERT_EQ(LevelFile::Parse(text, "slab.level", level).Text(), "");
     FastSolver one(level);
     FastSolver four(level);
     const SolverGraph single = one.Explore(1600, 1);

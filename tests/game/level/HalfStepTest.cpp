@@ -81,11 +81,12 @@ TEST(HalfStepFile, FaultsNameTheLineAndTheFault) {
     };
     for (const Case& c : cases) {
         LevelDescription level;
-        const std::string err = LevelFile::Parse(c.text, "t.level", level);
+        const std::string err = LevelFile::Parse(c.text, "t.level", level).Text();
         EXPECT_EQ(err.rfind(c.expected, 0), 0u) << "got: " << err << "\nwanted: " << c.expected << "\n" << c.text;
     }
     LevelDescription level;
-    ASSERT_EQ(LevelFile::Parse(RUNWAY + "step 5 0 0 +y\nstepedge 4 1 0 +x stairsFromCenter\n", "t.level", level), "");
+    ASSERT_EQ(LevelFile::Parse(RUNWAY + "step 5 0 0 +y\nstepedge 4 1 0 +x stairsFromCenter\n", "t.level", level).Text(),
+              "");
     ASSERT_EQ(level.steps.size(), 3u);
     EXPECT_EQ(level.steps[2].place, Cell(5, 0, 0));
     EXPECT_EQ(level.steps[2].line, 7);

@@ -108,7 +108,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 class LevelCheck : public ::testing::TestWithParam<BuildLevel> {
 protected:
-    void SetUp() override { ASSERT_EQ(LevelFile::Load(GetParam().path, level), ""); }
+    void SetUp() override { ASSERT_EQ(LevelFile::Load(GetParam().path, level).Text(), ""); }
     LevelDescription level;
 };
 
@@ -196,7 +196,7 @@ TEST(LevelCheckFaults, SharedCellsAreFound) {
     };
     for (const Case& c : cases) {
         LevelDescription level;
-        ASSERT_EQ(LevelFile::Parse(floor + c.lines, "t.level", level), "") << c.lines;
+        ASSERT_EQ(LevelFile::Parse(floor + c.lines, "t.level", level).Text(), "") << c.lines;
         EXPECT_EQ(SharedCells(level).size(), c.faults) << c.lines << Join(SharedCells(level));
     }
 }
@@ -221,7 +221,7 @@ TEST(LevelCheckFaults, WhatTheStartShowsIsMeasuredThroughTheCamera) {
         const std::string path = ::testing::TempDir() + "/fit-check.level";
         std::ofstream(path) << c.text;
         LevelDescription level;
-        ASSERT_EQ(LevelFile::Load(path, level), "");
+        ASSERT_EQ(LevelFile::Load(path, level).Text(), "");
         LevelScene scene(path);
         ASSERT_EQ(scene.error, "");
         scene.Frames(1);
@@ -234,7 +234,7 @@ TEST(LevelCheckFaults, WhatTheStartShowsIsMeasuredThroughTheCamera) {
 
 TEST(LevelCheckFaults, AWayRoundTheBoxIsFoundWithPushingTakenOut) {
     LevelDescription level;
-    ASSERT_EQ(LevelFile::Load(TestSupport::FixtureLevel("box-detour.level"), level), "");
+    ASSERT_EQ(LevelFile::Load(TestSupport::FixtureLevel("box-detour.level"), level).Text(), "");
     const SolveResult pushing = SolveDescription(level);
     const SolveResult walking = SolveDescription(level, false);
     ASSERT_TRUE(pushing.solved);
@@ -258,7 +258,7 @@ TEST(LevelCheckFaults, ADetourIsNeededOnlyWhereTheWayFirstLeadsAway) {
     };
     for (const Case& c : cases) {
         LevelDescription level;
-        ASSERT_EQ(LevelFile::Parse(c.text, "t.level", level), "") << c.text;
+        ASSERT_EQ(LevelFile::Parse(c.text, "t.level", level).Text(), "") << c.text;
         const SolveResult free = SolveDescription(level);
         ASSERT_TRUE(free.solved) << c.text;
         EXPECT_EQ(free.swipes.size(), c.par) << c.text;
@@ -288,7 +288,7 @@ TEST(LevelCheckFaults, APushBackIsNeededOnlyWhereTheBoxMustComeBack) {
     };
     for (const Case& c : cases) {
         LevelDescription level;
-        ASSERT_EQ(LevelFile::Load(TestSupport::FixtureLevel("box-push-back.level"), level), "");
+        ASSERT_EQ(LevelFile::Load(TestSupport::FixtureLevel("box-push-back.level"), level).Text(), "");
         level.start.face.cell = c.start;
         level.startFacing = c.facing;
         const std::string at = "from " + CellText(c.start);

@@ -93,11 +93,12 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
     };
     for (const Case& c : cases) {
         LevelDescription level;
-        const std::string err = LevelFile::Parse(c.text, "t.level", level);
+        const std::string err = LevelFile::Parse(c.text, "t.level", level).Text();
         EXPECT_EQ(err.rfind(c.expected, 0), 0u) << "got: " << err << "\nwanted: " << c.expected << "\n" << c.text;
     }
     LevelDescription level;
-    EXPECT_EQ(LevelFile::Parse(ok + "// a comment\n\nedge 2 0 1 +y +x drop  // trailing\n", "t.level", level), "");
+    EXPECT_EQ(LevelFile::Parse(ok + "// a comment\n\nedge 2 0 1 +y +x drop  // trailing\n", "t.level", level).Text(),
+              "");
     EXPECT_EQ(level.par, 0);
     EXPECT_TRUE(level.cards.empty());
     EXPECT_EQ(level.cameraLine, 0);
@@ -105,7 +106,8 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
     LevelDescription described;
     ASSERT_EQ(LevelFile::Parse(ok + "par 3\ncamera 23.5 0.6\nneeds flip\nneeds detour\nneeds pushback\ncard box\ncard "
                                     "boxgravity\n",
-                               "t.level", described),
+                               "t.level", described)
+                  .Text(),
               "");
     EXPECT_EQ(described.cards, (std::vector<std::string>{"box", "boxgravity"}));
     EXPECT_EQ(described.par, 3);

@@ -121,7 +121,7 @@ TEST(LevelSolver, ReportsALevelWithoutAWay) {
         "layer 0\n###\nstart 0 0 0 +y +x\ngoal 2 0 0 -y\n"
         "edge 0 0 0 +y +x none\nedge 0 0 0 +y -x none\nedge 0 0 0 +y +z none\nedge 0 0 0 +y -z none\n";
     LevelDescription level;
-    ASSERT_EQ(LevelFile::Parse(text, "closed.level", level), "");
+    ASSERT_EQ(LevelFile::Parse(text, "closed.level", level).Text(), "");
     LevelBuilder::Build(engine, level);
     engine.Frame(STEP);
     const SolveResult result = LevelSolver(*Game::Instance(engine)).Solve();
