@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Platform::InputScript> replay;
     if (!args.replay.empty()) {
         replay = std::make_unique<Platform::InputScript>();
-        if (std::string err = replay->LoadFile(args.replay); !err.empty()) {
-            std::cerr << "plenara: " << err << "\n";
+        if (const Platform::Fault fault = replay->LoadFile(args.replay)) {
+            std::cerr << "plenara: " << fault.Text() << "\n";
             return 2;
         }
         args.loop.fixedStep = 1.0f / 60.0f;

@@ -76,7 +76,7 @@ std::string Scene(const std::uint8_t* data, std::size_t size) {
 
 std::string InputScript(const std::uint8_t* data, std::size_t size) {
     Platform::InputScript script;
-    if (!script.Parse(Text(data, size), "fuzz.input").empty()) return {};
+    if (script.Parse(Text(data, size), "fuzz.input")) return {};
     std::set<std::int64_t> frames;
     for (const Platform::ScriptEvent& e : script.events()) {
         if (e.frame < 1 || e.frame > script.lastFrame()) return "an event outside the script's frames";

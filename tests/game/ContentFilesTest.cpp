@@ -140,7 +140,9 @@ const std::vector<Loader>& Loaders() {
          true,
          {"[]", R"({"A": "x"})", R"({"A": 1.5})", R"({"A": [1]})", R"({"A": null})", R"({"A": {"B": 1}})"}},
         {"input script", "play.input", Platform::InputScript::MAX_FILE_BYTES,
-         [](const fs::path& content) { return Platform::InputScript().LoadFile((content / "play.input").string()); },
+         [](const fs::path& content) {
+             return Platform::InputScript().LoadFile((content / "play.input").string()).Text();
+         },
          PathAndReason, false},
     };
     return loaders;

@@ -131,14 +131,16 @@ TEST(Input, AFingerLandingAsOthersLiftIsDownAndThePointer) {
 
 TEST(InputScript, CommandsLandOnTheirFrames) {
     InputScript script;
-    ASSERT_EQ(script.Parse("# a swipe, then a tap\n"
-                           "@10 swipe 0 100 100 200 100 4\n"
-                           "wait 1\n"
-                           "tap 1 5 5\n"
-                           "at 30\n"
-                           "back\n"
-                           "key u\n",
-                           "s.txt"),
+    ASSERT_EQ(script
+                  .Parse("# a swipe, then a tap\n"
+                         "@10 swipe 0 100 100 200 100 4\n"
+                         "wait 1\n"
+                         "tap 1 5 5\n"
+                         "at 30\n"
+                         "back\n"
+                         "key u\n",
+                         "s.txt")
+                  .Text(),
               "");
     using K = ScriptEvent::Kind;
     std::vector<std::tuple<std::int64_t, K, float>> got;
@@ -206,19 +208,19 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
     };
     for (const Case& c : cases) {
         InputScript script;
-        EXPECT_EQ(script.Parse(c.text, "s.txt"), c.error) << c.text;
+        EXPECT_EQ(script.Parse(c.text, "s.txt").Text(), c.error) << c.text;
     }
 }
 
 TEST(InputScript, StepSetsTheFrameTimeFromItsFrameOn) {
     InputScript script;
-    ASSERT_EQ(script.Parse("@5 step 0.5\n@9 step 10\n@9 step 2\n", "s.txt"), "");
+    ASSERT_EQ(script.Parse("@5 step 0.5\n@9 step 10\n@9 step 2\n", "s.txt").Text(), "");
     EXPECT_EQ(script.StepAt(4), std::nullopt);
     EXPECT_EQ(script.StepAt(5), 0.5f);
     EXPECT_EQ(script.StepAt(8), 0.5f);
     EXPECT_EQ(script.StepAt(9), 2.0f);  // the later line of a frame wins
     for (const char* bad : {"step 0", "step -1", "step 11", "step nan"}) {
-        EXPECT_NE(script.Parse(bad, "s.txt"), "") << bad;
+        EXPECT_NE(script.Parse(bad, "s.txt").Text(), "") << bad;
     }
 }
 
@@ -227,7 +229,7 @@ TEST(InputScript, EventsPastTheLimitAreRefused) {
     constexpr std::size_t PER_LINE = InputScript::MAX_SWIPE_FRAMES + 2;
     for (std::size_t i = 0; i <= InputScript::MAX_EVENTS / PER_LINE; ++i) text += "swipe 0 0 0 9 9 3600\n";
     InputScript script;
-    EXPECT_EQ(script.Parse(text, "s.txt"),
+    EXPECT_EQ(script.Parse(text, "s.txt").Text(),
               "s.txt:" + std::to_string(InputScript::MAX_EVENTS / PER_LINE + 1) + ": more than 1000000 input events");
 }
 
@@ -235,9 +237,9 @@ TEST(InputScript, ScriptFilesThatAreNotRegularAreRefusedWithoutBlocking) {
     const std::string fifo = ::testing::TempDir() + "plenara-input-fifo-" + std::to_string(::getpid());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     InputScript script;
-    EXPECT_EQ(script.LoadFile(fifo), fifo + ": not a regular file");
-    EXPECT_EQ(script.LoadFile("/dev/zero"), "/dev/zero: not a regular file");
-    EXPECT_EQ(script.LoadFile(::testing::TempDir()), ::testing::TempDir() + ": not a regular file");
+    EXPECT_EQ(script.LoadFile(fifo).Text(), fifo + ": not a regular file");
+    EXPECT_EQ(script.LoadFile("/dev/zero").Text(), "/dev/zero: not a regular file");
+    EXPECT_EQ(script.LoadFile(::testing::TempDir()).Text(), ::testing::TempDir() + ": not a regular file");
     ::unlink(fifo.c_str());
 }
 

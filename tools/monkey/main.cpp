@@ -127,8 +127,8 @@ std::int64_t Play(const Stretch& stretch, const Args& args, bool& broke, long& r
     const std::string text = Monkey::RandomScript(stretch.seed, stretch.frames, options.screenWidth,
                                                   options.screenHeight, ButtonPlaces(engine));
     Platform::InputScript script;
-    if (std::string err = script.Parse(text, "monkey"); !err.empty()) {
-        std::cerr << "plenara-monkey: wrote a script it cannot read: " << err << "\n";
+    if (const Platform::Fault fault = script.Parse(text, "monkey")) {
+        std::cerr << "plenara-monkey: wrote a script it cannot read: " << fault.Text() << "\n";
         std::exit(2);
     }
     run.SetScript(std::move(script));

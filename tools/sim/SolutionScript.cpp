@@ -61,7 +61,7 @@ std::string WriteSolutionScript(Platform::Engine& engine, float step, const std:
                                  " " + pixel(to.x) + " " + pixel(to.y) + " " + std::to_string(GESTURE_FRAMES) + "  # " +
                                  std::string(Plenara::SwipeName(swipes[i])) + "\n";
         Platform::InputScript gesture;
-        if (std::string err = gesture.Parse(line, "solution"); !err.empty()) return err;
+        if (const Platform::Fault fault = gesture.Parse(line, "solution")) return fault.Text();
         const int stepsBefore = game->stepsCount();
         for (int k = 0; k < GESTURE_FRAMES + 2; ++k) run(&gesture);
         if (game->stepsCount() != stepsBefore + 1) {

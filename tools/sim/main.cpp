@@ -439,7 +439,7 @@ int main(int argc, char** argv) {
 
     Platform::InputScript script;
     if (!args.input.empty()) {
-        if (std::string err = script.LoadFile(args.input); !err.empty()) return Fail(err);
+        if (const Platform::Fault fault = script.LoadFile(args.input)) return Fail(fault.Text());
     }
 
     ShotTaker shots;

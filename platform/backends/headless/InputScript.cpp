@@ -30,30 +30,29 @@ bool ParseFloat(const std::string& word, float& out) {
 
 class LineParser {
 public:
-    LineParser(std::vector<std::string> words, std::string where)
-        : words_(std::move(words)), where_(std::move(where)) {}
+    explicit LineParser(std::vector<std::string> words) : words_(std::move(words)) {}
 
     std::string error;
 
     bool Count(std::size_t n, const char* usage) {
         if (words_.size() == n) return true;
-        error = where_ + "expected \"" + usage + "\"";
+        error = std::string("expected \"") + usage + "\"";
         return false;
     }
     bool Int(std::size_t i, long long& out, long long min, long long max, const char* what) {
         if (ParseInt(words_[i], out) && out >= min && out <= max) return true;
-        error = where_ + what + " must be an integer from " + std::to_string(min) + " to " + std::to_string(max) +
+        error = std::string(what) + " must be an integer from " + std::to_string(min) + " to " + std::to_string(max) +
                 ", got '" + words_[i] + "'";
         return false;
     }
     bool Float(std::size_t i, float& out, const char* what) {
         if (ParseFloat(words_[i], out)) return true;
-        error = where_ + what + " must be a number, got '" + words_[i] + "'";
+        error = std::string(what) + " must be a number, got '" + words_[i] + "'";
         return false;
     }
     bool Key(std::size_t i, KeyCode& out) {
         if (KeyFromName(words_[i].c_str(), out)) return true;
-        error = where_ + "unknown key '" + words_[i] + "'";
+        error = "unknown key '" + words_[i] + "'";
         return false;
     }
     bool Finger(std::size_t i, int& out) {
@@ -66,12 +65,11 @@ public:
 
 private:
     std::vector<std::string> words_;
-    std::string where_;
 };
 
 }  // namespace
 
-std::string InputScript::Parse(const std::string& text, const std::string& sourceName) {
+Fault InputScript::Parse(const std::string& text, const std::string& sourceName) {
     events_.clear();
     steps_.clear();
     next_ = 0;
@@ -87,17 +85,17 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
         std::vector<std::string> words;
         for (std::string w; in >> w;) words.push_back(w);
         if (words.empty()) continue;
-        const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
+        const auto at = [&](std::string message) { return Fault(sourceName, lineNumber, std::move(message)); };
         if (words[0].size() > 1 && words[0][0] == '@') {
             long long f = 0;
             if (!ParseInt(words[0].substr(1), f) || f < 1 || f > MAX_FRAME) {
-                return where + "frame after '@' must be an integer from 1 to " + std::to_string(MAX_FRAME);
+                return at("frame after '@' must be an integer from 1 to " + std::to_string(MAX_FRAME));
             }
             cursor = f;
             words.erase(words.begin());
             if (words.empty()) continue;
         }
-        LineParser p(words, where);
+        LineParser p(words);
         const std::string& cmd = words[0];
         auto add = [&](std::int64_t frame, ScriptEvent::Kind kind, int finger, Vector2 pos, KeyCode key) {
             ScriptEvent e;
@@ -115,34 +113,34 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
         KeyCode key = KeyCode::Escape;
         using K = ScriptEvent::Kind;
         if (cmd == "at") {
-            if (!p.Count(2, "at FRAME") || !p.Int(1, n, 1, MAX_FRAME, "frame")) return p.error;
+            if (!p.Count(2, "at FRAME") || !p.Int(1, n, 1, MAX_FRAME, "frame")) return at(p.error);
             cursor = n;
         } else if (cmd == "wait") {
-            if (!p.Count(2, "wait FRAMES") || !p.Int(1, n, 0, MAX_FRAME, "frames")) return p.error;
+            if (!p.Count(2, "wait FRAMES") || !p.Int(1, n, 0, MAX_FRAME, "frames")) return at(p.error);
             cursor += n;
         } else if (cmd == "down" || cmd == "move" || cmd == "up") {
-            if (!p.Count(4, "down|move|up ID X Y") || !p.Finger(1, finger) || !p.Point(2, a)) return p.error;
+            if (!p.Count(4, "down|move|up ID X Y") || !p.Finger(1, finger) || !p.Point(2, a)) return at(p.error);
             add(cursor, cmd == "down" ? K::Down : cmd == "move" ? K::Move : K::Up, finger, a, key);
         } else if (cmd == "cancel") {
-            if (!p.Count(2, "cancel ID") || !p.Finger(1, finger)) return p.error;
+            if (!p.Count(2, "cancel ID") || !p.Finger(1, finger)) return at(p.error);
             add(cursor, K::Cancel, finger, a, key);
         } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
-            if (!p.Count(2, "key NAME") || !p.Key(1, key)) return p.error;
+            if (!p.Count(2, "key NAME") || !p.Key(1, key)) return at(p.error);
             if (cmd != "keyup") add(cursor, K::KeyDown, 0, a, key);
             if (cmd != "keydown") add(cmd == "key" ? cursor + 1 : cursor, K::KeyUp, 0, a, key);
         } else if (cmd == "back") {
-            if (!p.Count(1, "back")) return p.error;
+            if (!p.Count(1, "back")) return at(p.error);
             add(cursor, K::KeyDown, 0, a, KeyCode::Escape);
             add(cursor + 1, K::KeyUp, 0, a, KeyCode::Escape);
         } else if (cmd == "tap") {
-            if (!p.Count(4, "tap ID X Y") || !p.Finger(1, finger) || !p.Point(2, a)) return p.error;
+            if (!p.Count(4, "tap ID X Y") || !p.Finger(1, finger) || !p.Point(2, a)) return at(p.error);
             add(cursor, K::Down, finger, a, key);
             add(cursor + 1, K::Up, finger, a, key);
             cursor += 2;
         } else if (cmd == "hold") {
             if (!p.Count(5, "hold ID X Y FRAMES") || !p.Finger(1, finger) || !p.Point(2, a) ||
                 !p.Int(4, n, 1, MAX_FRAME, "frames")) {
-                return p.error;
+                return at(p.error);
             }
             add(cursor, K::Down, finger, a, key);
             add(cursor + n, K::Up, finger, a, key);
@@ -150,7 +148,7 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
         } else if (cmd == "swipe") {
             if (!p.Count(7, "swipe ID X0 Y0 X1 Y1 FRAMES") || !p.Finger(1, finger) || !p.Point(2, a) ||
                 !p.Point(4, b) || !p.Int(6, n, 1, MAX_SWIPE_FRAMES, "frames")) {
-                return p.error;
+                return at(p.error);
             }
             add(cursor, K::Down, finger, a, key);
             for (long long i = 1; i <= n; ++i) {
@@ -161,20 +159,20 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
             cursor += n + 2;
         } else if (cmd == "step") {
             float seconds = 0.0f;
-            if (!p.Count(2, "step SECONDS") || !p.Float(1, seconds, "step")) return p.error;
+            if (!p.Count(2, "step SECONDS") || !p.Float(1, seconds, "step")) return at(p.error);
             if (!(seconds > 0.0f) || seconds > MAX_STEP) {
-                return where + "step must be above 0 and at most " + std::to_string(static_cast<int>(MAX_STEP)) +
-                       " seconds";
+                return at("step must be above 0 and at most " + std::to_string(static_cast<int>(MAX_STEP)) +
+                          " seconds");
             }
             steps_.emplace_back(cursor, seconds);
         } else {
-            return where + "unknown command '" + cmd + "'";
+            return at("unknown command '" + cmd + "'");
         }
         // Every step of the cursor is at most MAX_FRAME + 2, so checking it
         // after each line keeps the arithmetic far from overflow.
-        if (cursor > MAX_FRAME + 1) return where + "the script goes past frame " + std::to_string(MAX_FRAME);
+        if (cursor > MAX_FRAME + 1) return at("the script goes past frame " + std::to_string(MAX_FRAME));
         if (events_.size() > MAX_EVENTS) {
-            return where + "more than " + std::to_string(MAX_EVENTS) + " input events";
+            return at("more than " + std::to_string(MAX_EVENTS) + " input events");
         }
     }
     std::stable_sort(events_.begin(), events_.end(),
@@ -183,10 +181,10 @@ std::string InputScript::Parse(const std::string& text, const std::string& sourc
     return {};
 }
 
-std::string InputScript::LoadFile(const std::string& path) {
+Fault InputScript::LoadFile(const std::string& path) {
     std::string text;
     const std::string err = AtomicFile::ReadText(path, MAX_FILE_BYTES, text);
-    if (!err.empty()) return path + ": " + err;
+    if (!err.empty()) return Fault(path, err);
     return Parse(text, path);
 }
 

@@ -21,6 +21,7 @@
 //   step SECONDS         the frame time from this frame on (0 < SECONDS <= 10),
 //                        in place of the run's fixed step
 
+#include "platform/core/Fault.h"
 #include "platform/input/Input.h"
 
 #include <cstddef>
@@ -52,9 +53,10 @@ public:
     static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
     static constexpr float MAX_STEP = 10.0f;
 
-    // Parses the script; returns "" or "<source>:<line>: <what is wrong>".
-    [[nodiscard]] std::string Parse(const std::string& text, const std::string& sourceName);
-    [[nodiscard]] std::string LoadFile(const std::string& path);
+    // Parses the script; returns no fault, or what is wrong on which line of
+    // `sourceName`.
+    Fault Parse(const std::string& text, const std::string& sourceName);
+    Fault LoadFile(const std::string& path);
 
     const std::vector<ScriptEvent>& events() const { return events_; }
     // The last frame any event happens on.
