@@ -8,8 +8,8 @@ namespace Plenara {
 
 void RegisterGameSounds(Platform::Engine& engine) {
     Platform::AudioClipLibrary& clips = engine.audio().clips();
-    if (std::string err = clips.LoadSoundFile(engine.contentDir() / SOUND_FILE); !err.empty()) {
-        engine.ReportContentError(err);
+    if (const Platform::Fault fault = clips.LoadSoundFile(engine.contentDir() / SOUND_FILE)) {
+        engine.ReportContentError(fault.Text());
     }
     for (auto& [name, song] : Themes::All()) {
         if (std::string err = clips.RegisterSong(name, std::move(song)); !err.empty()) engine.ReportContentError(err);

@@ -90,11 +90,11 @@ std::string AudioClipLibrary::RegisterSong(const std::string& name, Synth::Song 
     return Register(std::move(info));
 }
 
-std::string AudioClipLibrary::LoadSoundFile(const std::filesystem::path& file) {
+Fault AudioClipLibrary::LoadSoundFile(const std::filesystem::path& file) {
     std::vector<Synth::SoundEffect> effects;
-    if (std::string err = ReadSoundFile(file, effects); !err.empty()) return err;
+    if (Fault fault = ReadSoundFile(file, effects)) return fault;
     for (const Synth::SoundEffect& effect : effects) {
-        if (std::string err = RegisterEffect(effect); !err.empty()) return file.string() + ": " + err;
+        if (std::string err = RegisterEffect(effect); !err.empty()) return Fault(file.string(), err);
     }
     return {};
 }

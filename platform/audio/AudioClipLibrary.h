@@ -18,6 +18,7 @@
 #include "platform/audio/ClipRenderer.h"
 #include "platform/audio/synth/Song.h"
 #include "platform/audio/synth/SoundEffect.h"
+#include "platform/core/Fault.h"
 
 #include <filesystem>
 #include <map>
@@ -42,9 +43,9 @@ public:
     std::string Register(ClipInfo info);
     std::string RegisterEffect(const Synth::SoundEffect& effect);
     std::string RegisterSong(const std::string& name, Synth::Song song);
-    // Reads a sound file and registers each of its effects; "" or what is wrong
-    // (with the file's name), in which case nothing of it is registered.
-    [[nodiscard]] std::string LoadSoundFile(const std::filesystem::path& file);
+    // Reads a sound file and registers each of its effects; no fault, or what
+    // is wrong in the file, in which case nothing of it is registered.
+    Fault LoadSoundFile(const std::filesystem::path& file);
 
     // The clip's index in clips(), or -1 for a name the library does not make.
     int IdOf(const std::string& name) const;

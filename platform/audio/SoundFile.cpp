@@ -109,14 +109,14 @@ std::string ParseSounds(const nlohmann::json& j, std::vector<Synth::SoundEffect>
     return {};
 }
 
-std::string ReadSoundFile(const std::filesystem::path& file, std::vector<Synth::SoundEffect>& out) {
+Fault ReadSoundFile(const std::filesystem::path& file, std::vector<Synth::SoundEffect>& out) {
     std::string text;
     if (std::string err = AtomicFile::ReadText(file, MAX_SOUND_FILE_BYTES, text); !err.empty()) {
-        return file.string() + ": " + err;
+        return Fault(file.string(), err);
     }
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return file.string() + ": not valid JSON";
-    if (std::string err = ParseSounds(j, out); !err.empty()) return file.string() + ": " + err;
+    if (j.is_discarded()) return Fault(file.string(), "not valid JSON");
+    if (std::string err = ParseSounds(j, out); !err.empty()) return Fault(file.string(), err);
     return {};
 }
 

@@ -9,6 +9,7 @@
 // own "loudness" instead.
 
 #include "platform/audio/synth/SoundEffect.h"
+#include "platform/core/Fault.h"
 
 #include <filesystem>
 #include <string>
@@ -19,8 +20,9 @@ namespace Platform {
 constexpr std::size_t MAX_SOUND_FILE_BYTES = 1024 * 1024;
 constexpr std::size_t MAX_SOUND_LAYERS = 8;
 
-// "" or what is wrong, naming the file and the sound.
-[[nodiscard]] std::string ReadSoundFile(const std::filesystem::path& file, std::vector<Synth::SoundEffect>& out);
+// No fault, or what is wrong in the file, naming the sound.
+Fault ReadSoundFile(const std::filesystem::path& file, std::vector<Synth::SoundEffect>& out);
+// "" or what is wrong, naming the sound.
 [[nodiscard]] std::string ParseSounds(const nlohmann::json& j, std::vector<Synth::SoundEffect>& out);
 
 }  // namespace Platform

@@ -115,7 +115,7 @@ const std::vector<Loader>& Loaders() {
          Platform::MAX_SOUND_FILE_BYTES,
          [](const fs::path& content) {
              std::vector<Platform::Synth::SoundEffect> effects;
-             return Platform::ReadSoundFile(content / "sounds.json", effects);
+             return Platform::ReadSoundFile(content / "sounds.json", effects).Text();
          },
          PathAndReason,
          true,

@@ -2,6 +2,8 @@
 // values a caller can read without taking the message apart.
 
 #include "game/level/LevelFile.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/backends/headless/InputScript.h"
 #include "platform/core/Fault.h"
 #include "support/TempFolder.h"
@@ -46,6 +48,17 @@ Fault LoadScript(const fs::path& dir, const std::string& text) {
     return Platform::InputScript().LoadFile((dir / "bad.input").string());
 }
 
+Fault ReadSounds(const fs::path& dir, const std::string& text) {
+    std::ofstream(dir / "sounds.json") << text;
+    std::vector<Platform::Synth::SoundEffect> effects;
+    return Platform::ReadSoundFile(dir / "sounds.json", effects);
+}
+
+Fault LoadSounds(const fs::path& dir, const std::string& text) {
+    std::ofstream(dir / "sounds.json") << text;
+    return Platform::AudioClipLibrary().LoadSoundFile(dir / "sounds.json");
+}
+
 const std::string LEVEL = "layer 0\n###\nstart 0 0 0 +y +x\ngoal 2 0 0 +y\n";
 
 TEST(LoaderFaults, EachLoaderNamesTheFileAndTheLineOfItsFault) {
@@ -67,6 +80,27 @@ TEST(LoaderFaults, EachLoaderNamesTheFileAndTheLineOfItsFault) {
         EXPECT_EQ(fault.Line(), c.line);
         EXPECT_EQ(fault.Message(), c.message);
         EXPECT_EQ(fault.Text(), c.file + ":" + std::to_string(c.line) + ": " + c.message);
+    }
+}
+
+// JSON files have no lines a reader keeps: the fault names the file and the
+// place in it.
+TEST(LoaderFaults, AJsonLoadersFaultNamesTheFileWithoutALine) {
+    const TestSupport::TempFolder dir;
+    const std::string file = (dir / "sounds.json").string();
+    const LoaderCase cases[] = {
+        {"sound file", ReadSounds, "{\"kinds\": [", file, Fault::NO_LINE, "not valid JSON"},
+        {"sounds registered", LoadSounds, R"({"kinds": {}, "sounds": [{"clip": "a", "kind": "none", "layers": []}]})",
+         file, Fault::NO_LINE, "sound 'a': kind 'none' is not among \"kinds\""},
+    };
+    for (const LoaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Fault fault = c.load(dir.path(), c.text);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault.File(), c.file);
+        EXPECT_EQ(fault.Line(), c.line);
+        EXPECT_EQ(fault.Message(), c.message);
+        EXPECT_EQ(fault.Text(), c.file + ": " + c.message);
     }
 }
 

@@ -271,7 +271,7 @@ TEST(SoundFileTest, ASeedPastItsRangeIsRefusedNamingTheFile) {
     std::ofstream(file) << R"({"kinds": {"tick": {"loudness": -20}},
         "sounds": [{"clip": "a", "kind": "tick", "seed": 4294967297, "layers": [{}]}]})";
     std::vector<SoundEffect> out;
-    EXPECT_EQ(ReadSoundFile(file, out), file.string() + ": sound 'a': seed: integer 4294967297 is out of range");
+    EXPECT_EQ(ReadSoundFile(file, out).Text(), file.string() + ": sound 'a': seed: integer 4294967297 is out of range");
     EXPECT_TRUE(out.empty());
 }
 
