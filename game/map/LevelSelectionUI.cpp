@@ -103,9 +103,8 @@ void LevelSelectionUI::OpenLink() {
 std::string LevelSelectionUI::LinkFor(Platform::Engine& engine, UIAction action) {
     const std::filesystem::path file = engine.contentDir() / LINKS_FILE;
     nlohmann::json links;
-    std::string error = Platform::SceneFile::Load(file, links);
-    if (!error.empty()) {
-        ReportOnce(engine, error);
+    if (const Platform::Fault fault = Platform::SceneFile::Load(file, links)) {
+        ReportOnce(engine, fault.Text());
         return {};
     }
     const char* key = LinkKey(action);

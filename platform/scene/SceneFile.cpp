@@ -309,11 +309,11 @@ private:
 
 }  // namespace
 
-std::string SceneFile::Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out) {
+Fault SceneFile::Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out) {
     const std::size_t deep = TooDeepAt(text, MAX_NESTING);
     if (deep != std::string::npos) {
-        return sourceName + ": " + LineAndColumn(text, deep) + ": nested deeper than " + std::to_string(MAX_NESTING) +
-               " levels";
+        return Fault(sourceName,
+                     LineAndColumn(text, deep) + ": nested deeper than " + std::to_string(MAX_NESTING) + " levels");
     }
     // Parsed without exceptions: the browser build has none, and a throw
     // there ends the game instead of reporting the file.
@@ -327,14 +327,14 @@ std::string SceneFile::Parse(const std::string& text, const std::string& sourceN
     const std::size_t cut = locator.message.find("] ");
     const std::string what = cut == std::string::npos ? locator.message : locator.message.substr(cut + 2);
     const std::size_t syntax = what.find("syntax error");
-    return sourceName + ": " + LineAndColumn(text, locator.byte == 0 ? 0 : locator.byte - 1) + ": " +
-           (syntax == std::string::npos ? what : what.substr(syntax));
+    return Fault(sourceName, LineAndColumn(text, locator.byte == 0 ? 0 : locator.byte - 1) + ": " +
+                                 (syntax == std::string::npos ? what : what.substr(syntax)));
 }
 
-std::string SceneFile::Load(const std::filesystem::path& path, nlohmann::json& out) {
+Fault SceneFile::Load(const std::filesystem::path& path, nlohmann::json& out) {
     std::string text;
     const std::string err = AtomicFile::ReadText(path, MAX_FILE_BYTES, text);
-    if (!err.empty()) return path.string() + ": " + err;
+    if (!err.empty()) return Fault(path.string(), err);
     return Parse(text, path.string(), out);
 }
 

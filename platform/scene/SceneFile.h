@@ -14,6 +14,8 @@
 // at fault (or the line and column of a syntax error); nothing is defaulted
 // silently.
 
+#include "platform/core/Fault.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -34,9 +36,10 @@ public:
     static constexpr int MAX_NESTING = 100;             // arrays and objects inside each other
     static constexpr std::size_t MAX_OBJECTS = 100000;  // objects alive in the engine
 
-    // Reads and parses a JSON file. Returns "" or the error.
-    [[nodiscard]] static std::string Load(const std::filesystem::path& path, nlohmann::json& out);
-    [[nodiscard]] static std::string Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out);
+    // Reads and parses a JSON file. The fault names the file (or the source
+    // name) and, for a syntax error, the line and column in its message.
+    static Fault Load(const std::filesystem::path& path, nlohmann::json& out);
+    static Fault Parse(const std::string& text, const std::string& sourceName, nlohmann::json& out);
 
     // Creates the document's objects (inside one creation batch) under
     // `parent`, appending its root objects to `roots`. On error, the objects

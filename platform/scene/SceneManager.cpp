@@ -8,8 +8,7 @@ namespace Platform {
 namespace {
 std::string BuildJsonScene(Engine& engine, const std::filesystem::path& path) {
     nlohmann::json doc;
-    std::string err = SceneFile::Load(path, doc);
-    if (!err.empty()) return err;
+    if (const Fault fault = SceneFile::Load(path, doc)) return fault.Text();
     std::vector<GameObject*> roots;
     return SceneFile::Build(engine, doc, path.string(), nullptr, roots);
 }
@@ -23,8 +22,7 @@ void SceneManager::RegisterLoader(const std::string& extension, Loader loader) {
 
 std::string SceneManager::LoadBuildSettings(const std::filesystem::path& file) {
     nlohmann::json doc;
-    std::string err = SceneFile::Load(file, doc);
-    if (!err.empty()) return err;
+    if (const Fault fault = SceneFile::Load(file, doc)) return fault.Text();
     const std::string src = file.string();
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
         return src + ": /scenes: expected an array of scenes";

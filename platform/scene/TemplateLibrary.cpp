@@ -46,8 +46,10 @@ const nlohmann::json* TemplateLibrary::Document(const std::string& name, std::st
         return nullptr;
     }
     nlohmann::json doc;
-    error = SceneFile::Load(path, doc);
-    if (!error.empty()) return nullptr;
+    if (const Fault fault = SceneFile::Load(path, doc)) {
+        error = fault.Text();
+        return nullptr;
+    }
     return &cache_.emplace(name, std::move(doc)).first->second;
 }
 

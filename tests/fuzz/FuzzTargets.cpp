@@ -65,7 +65,7 @@ std::string Scene(const std::uint8_t* data, std::size_t size) {
     std::ofstream(Scratch() / "templates" / "Fuzz.json", std::ios::binary | std::ios::trunc)
         << (split == std::string::npos ? std::string() : text.substr(split + 6));
     nlohmann::json document;
-    if (!Platform::SceneFile::Parse(text.substr(0, split), "fuzz.json", document).empty()) return {};
+    if (Platform::SceneFile::Parse(text.substr(0, split), "fuzz.json", document)) return {};
     std::vector<Platform::GameObject*> roots;
     const std::string err = Platform::SceneFile::Build(engine, document, "fuzz.json", nullptr, roots);
     // A refused document leaves nothing of itself behind.

@@ -6,6 +6,7 @@
 #include "platform/audio/SoundFile.h"
 #include "platform/backends/headless/InputScript.h"
 #include "platform/core/Fault.h"
+#include "platform/scene/SceneFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,17 @@ Fault LoadSounds(const fs::path& dir, const std::string& text) {
     return Platform::AudioClipLibrary().LoadSoundFile(dir / "sounds.json");
 }
 
+Fault ParseScene(const fs::path&, const std::string& text) {
+    nlohmann::json document;
+    return Platform::SceneFile::Parse(text, "scene.json", document);
+}
+
+Fault LoadScene(const fs::path& dir, const std::string& text) {
+    std::ofstream(dir / "scene.json") << text;
+    nlohmann::json document;
+    return Platform::SceneFile::Load(dir / "scene.json", document);
+}
+
 const std::string LEVEL = "layer 0\n###\nstart 0 0 0 +y +x\ngoal 2 0 0 +y\n";
 
 TEST(LoaderFaults, EachLoaderNamesTheFileAndTheLineOfItsFault) {
@@ -92,6 +104,11 @@ TEST(LoaderFaults, AJsonLoadersFaultNamesTheFileWithoutALine) {
         {"sound file", ReadSounds, "{\"kinds\": [", file, Fault::NO_LINE, "not valid JSON"},
         {"sounds registered", LoadSounds, R"({"kinds": {}, "sounds": [{"clip": "a", "kind": "none", "layers": []}]})",
          file, Fault::NO_LINE, "sound 'a': kind 'none' is not among \"kinds\""},
+        // A syntax error's line and column stay in the message, where the parser found them.
+        {"scene text", ParseScene, "{\"objects\": [\n  {,}\n]}", "scene.json", Fault::NO_LINE,
+         "line 2, column 4: syntax error while parsing object key - unexpected ','; expected string literal"},
+        {"scene file", LoadScene, std::string(Platform::SceneFile::MAX_FILE_BYTES + 1, ' '),
+         (dir / "scene.json").string(), Fault::NO_LINE, "file larger than the limit of 4194304 bytes"},
     };
     for (const LoaderCase& c : cases) {
         SCOPED_TRACE(c.name);

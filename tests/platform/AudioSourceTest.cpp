@@ -329,8 +329,7 @@ struct SceneAudioTest : AudioSourceTest {
 
     std::string Build(const std::string& text) {
         nlohmann::json doc;
-        std::string err = SceneFile::Parse(text, "audio.json", doc);
-        if (!err.empty()) return err;
+        if (const Fault fault = SceneFile::Parse(text, "audio.json", doc)) return fault.Text();
         std::vector<GameObject*> roots;
         return SceneFile::Build(engine, doc, "audio.json", nullptr, roots);
     }

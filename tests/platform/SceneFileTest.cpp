@@ -75,8 +75,7 @@ struct SceneFileTest : ::testing::Test {
 
     std::string Build(const std::string& text) {
         nlohmann::json doc;
-        std::string err = SceneFile::Parse(text, "test.json", doc);
-        if (!err.empty()) return err;
+        if (const Fault fault = SceneFile::Parse(text, "test.json", doc)) return fault.Text();
         std::vector<GameObject*> roots;
         return SceneFile::Build(engine, doc, "test.json", nullptr, roots);
     }
@@ -231,11 +230,11 @@ TEST_F(SceneFileTest, FilesThatAreNotRegularAreRefusedWithoutBlocking) {
     nlohmann::json doc;
     const std::filesystem::path fifo = dir / "pipe.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(SceneFile::Load(fifo, doc), fifo.string() + ": not a regular file");
-    EXPECT_EQ(SceneFile::Load(dir, doc), dir.string() + ": not a regular file");
-    EXPECT_EQ(SceneFile::Load("/dev/zero", doc), "/dev/zero: not a regular file");
+    EXPECT_EQ(SceneFile::Load(fifo, doc).Text(), fifo.string() + ": not a regular file");
+    EXPECT_EQ(SceneFile::Load(dir, doc).Text(), dir.string() + ": not a regular file");
+    EXPECT_EQ(SceneFile::Load("/dev/zero", doc).Text(), "/dev/zero: not a regular file");
     Write("big.json", std::string(SceneFile::MAX_FILE_BYTES + 1, ' '));
-    EXPECT_EQ(SceneFile::Load(dir / "big.json", doc),
+    EXPECT_EQ(SceneFile::Load(dir / "big.json", doc).Text(),
               (dir / "big.json").string() + ": file larger than the limit of 4194304 bytes");
 }
 

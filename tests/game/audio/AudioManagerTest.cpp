@@ -595,7 +595,8 @@ TEST_F(AudioManagerTest, SoundSettingsReadModesByName) {
            "randomizeVolume": 0.1, "pitch": 1.1, "randomizePitch": 0.2, "loop": false, "mute": true, "solo": false,
            "onPlay": "PlayOneShot", "nextOneWillBe": "Random", "outputAudioMixerGroup": "Effects"},
           {"name": "Hit", "onPlay": 3}]}}]}]})",
-                               "sounds.json", doc),
+                               "sounds.json", doc)
+                  .Text(),
               "");
     std::vector<GameObject*> roots;
     ASSERT_EQ(SceneFile::Build(engine, doc, "sounds.json", nullptr, roots), "");

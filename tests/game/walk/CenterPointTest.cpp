@@ -291,8 +291,7 @@ struct CenterPointSceneData : ::testing::Test {
     void SetUp() override { Plenara::RegisterGameComponents(engine); }
     std::string Build(const std::string& text) {
         nlohmann::json doc;
-        std::string err = SceneFile::Parse(text, "level.json", doc);
-        if (!err.empty()) return err;
+        if (const Fault fault = SceneFile::Parse(text, "level.json", doc)) return fault.Text();
         std::vector<GameObject*> roots;
         return SceneFile::Build(engine, doc, "level.json", nullptr, roots);
     }

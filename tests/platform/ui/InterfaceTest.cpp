@@ -163,7 +163,7 @@ std::string BuildButtonScene(Engine& engine, const std::string& binding) {
             {"type": "Button", "fields": {"onClick": [)" +
                              binding + R"(]}}]}]}]})";
     nlohmann::json doc;
-    if (std::string err = SceneFile::Parse(text, "panel.json", doc); !err.empty()) return err;
+    if (const Fault fault = SceneFile::Parse(text, "panel.json", doc)) return fault.Text();
     std::vector<GameObject*> roots;
     return SceneFile::Build(engine, doc, "panel.json", nullptr, roots);
 }
