@@ -157,7 +157,7 @@ void BM_ProveEveryShippedLevel(benchmark::State& state) {
         levels = 0;
         states = 0;
         Platform::Engine settings;
-        if (!settings.scenes().LoadBuildSettings(settings.contentDir() / Plenara::BUILD_FILE).empty()) {
+        if (settings.scenes().LoadBuildSettings(settings.contentDir() / Plenara::BUILD_FILE)) {
             state.SkipWithError("no build settings");
             return;
         }
@@ -190,7 +190,7 @@ void BM_FastProveEveryShippedLevel(benchmark::State& state) {
     for (auto _ : state) {
         slowest = total = 0.0;
         Platform::Engine settings;
-        if (!settings.scenes().LoadBuildSettings(settings.contentDir() / "build.json").empty()) {
+        if (settings.scenes().LoadBuildSettings(settings.contentDir() / "build.json")) {
             state.SkipWithError("no build settings");
             return;
         }
@@ -225,7 +225,7 @@ void BM_HintFromTheStart(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     Platform::Engine engine;
     Plenara::RegisterGameComponents(engine);
-    if (!engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE).empty() ||
+    if (engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE) ||
         !engine.scenes().LoadSceneNow(index).empty()) {
         state.SkipWithError("level did not load");
         return;

@@ -71,7 +71,7 @@ void RegisterGameComponents(Platform::Engine& engine) {
 std::string LoadGame(Platform::Engine& engine, const GameOptions& options) {
     RegisterGameComponents(engine);
     const std::filesystem::path build = options.build.empty() ? engine.contentDir() / BUILD_FILE : options.build;
-    if (std::string err = engine.scenes().LoadBuildSettings(build); !err.empty()) return err;
+    if (const Platform::Fault fault = engine.scenes().LoadBuildSettings(build)) return fault.Text();
     if (options.openDevices) {
         if (std::string err = options.openDevices(); !err.empty()) return err;
     }

@@ -20,20 +20,19 @@ void SceneManager::RegisterLoader(const std::string& extension, Loader loader) {
     loaders_[extension] = std::move(loader);
 }
 
-std::string SceneManager::LoadBuildSettings(const std::filesystem::path& file) {
+Fault SceneManager::LoadBuildSettings(const std::filesystem::path& file) {
     nlohmann::json doc;
-    if (const Fault fault = SceneFile::Load(file, doc)) return fault.Text();
+    if (Fault fault = SceneFile::Load(file, doc)) return fault;
     const std::string src = file.string();
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        return src + ": /scenes: expected an array of scenes";
+        return Fault(src, "/scenes: expected an array of scenes");
     }
     std::vector<SceneEntry> scenes;
     const auto& list = doc["scenes"];
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = src + ": /scenes/" + std::to_string(i);
         const auto& e = list[i];
         if (!e.is_object() || !e.contains("path") || !e["path"].is_string())
-            return at + ": expected {\"name\", \"path\"}";
+            return Fault(src, "/scenes/" + std::to_string(i) + ": expected {\"name\", \"path\"}");
         SceneEntry entry;
         entry.path = e["path"].get<std::string>();
         entry.name =

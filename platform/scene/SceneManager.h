@@ -7,6 +7,8 @@
 // loaders for its own formats (level files). Loads asked for during a frame
 // take effect at its end.
 
+#include "platform/core/Fault.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,7 +34,8 @@ public:
     explicit SceneManager(Engine& engine);
 
     // Reads content/build.json: {"scenes": [{"name": "Map", "path": "scenes/map.json"}, ...]}.
-    [[nodiscard]] std::string LoadBuildSettings(const std::filesystem::path& file);
+    // The fault names the file and the place in it.
+    Fault LoadBuildSettings(const std::filesystem::path& file);
     void SetBuildScenes(std::vector<SceneEntry> scenes) { scenes_ = std::move(scenes); }
     const std::vector<SceneEntry>& buildScenes() const { return scenes_; }
     int sceneCountInBuildSettings() const { return static_cast<int>(scenes_.size()); }

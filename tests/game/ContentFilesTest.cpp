@@ -84,7 +84,7 @@ const std::vector<Loader>& Loaders() {
          Platform::SceneFile::MAX_FILE_BYTES,
          [](const fs::path& content) {
              Platform::Engine engine;
-             return engine.scenes().LoadBuildSettings(content / Plenara::BUILD_FILE);
+             return engine.scenes().LoadBuildSettings(content / Plenara::BUILD_FILE).Text();
          },
          PathAndReason,
          true,

@@ -5,8 +5,10 @@
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/backends/headless/InputScript.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Fault.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/scene/SceneManager.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,12 @@ Fault LoadScene(const fs::path& dir, const std::string& text) {
     return Platform::SceneFile::Load(dir / "scene.json", document);
 }
 
+Fault LoadBuild(const fs::path& dir, const std::string& text) {
+    std::ofstream(dir / "build.json") << text;
+    Platform::Engine engine;
+    return engine.scenes().LoadBuildSettings(dir / "build.json");
+}
+
 const std::string LEVEL = "layer 0\n###\nstart 0 0 0 +y +x\ngoal 2 0 0 +y\n";
 
 TEST(LoaderFaults, EachLoaderNamesTheFileAndTheLineOfItsFault) {
@@ -109,6 +117,11 @@ TEST(LoaderFaults, AJsonLoadersFaultNamesTheFileWithoutALine) {
          "line 2, column 4: syntax error while parsing object key - unexpected ','; expected string literal"},
         {"scene file", LoadScene, std::string(Platform::SceneFile::MAX_FILE_BYTES + 1, ' '),
          (dir / "scene.json").string(), Fault::NO_LINE, "file larger than the limit of 4194304 bytes"},
+        {"build settings", LoadBuild, R"({"scenes": [{"path": "a.json"}, {"name": "B"}]})",
+         (dir / "build.json").string(), Fault::NO_LINE, "/scenes/1: expected {\"name\", \"path\"}"},
+        {"build settings text", LoadBuild, "{\"scenes\": [", (dir / "build.json").string(), Fault::NO_LINE,
+         "line 1, column 13: syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+         "literal"},
     };
     for (const LoaderCase& c : cases) {
         SCOPED_TRACE(c.name);

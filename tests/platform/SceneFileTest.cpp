@@ -243,7 +243,7 @@ TEST_F(SceneFileTest, BuildSettingsAndLoadsByIndexNameAndFile) {
     Write("b.json", R"({"objects": [{"name": "B"}]})");
     Write("build.json", R"({"scenes": [{"name": "Map", "path": "a.json"}, {"path": "b.json"}]})");
     SceneManager& scenes = engine.scenes();
-    ASSERT_EQ(scenes.LoadBuildSettings(dir / "build.json"), "");
+    ASSERT_EQ(scenes.LoadBuildSettings(dir / "build.json").Text(), "");
     EXPECT_EQ(scenes.sceneCountInBuildSettings(), 2);
     EXPECT_EQ(scenes.SceneIndexByName("b"), 1);  // unnamed entries take the file's stem
     EXPECT_EQ(scenes.LoadSceneNow("b"), "");

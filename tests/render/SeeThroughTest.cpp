@@ -84,7 +84,7 @@ TEST(SeeThroughBlocks, TheCreaturesMiddleShowsAtRestAfterEverySwipeOfEveryLevel)
     std::unique_ptr<FrameCapture> capture = FrameCapture::Create(WIDTH, HEIGHT, error, 1);
     if (!capture) GTEST_SKIP() << "No OpenGL ES through EGL on this machine (" << error << ")";
     Platform::Engine probe;
-    ASSERT_EQ(probe.scenes().LoadBuildSettings(probe.contentDir() / Plenara::BUILD_FILE), "");
+    ASSERT_EQ(probe.scenes().LoadBuildSettings(probe.contentDir() / Plenara::BUILD_FILE).Text(), "");
     const int levels = probe.scenes().sceneCountInBuildSettings() - 1;
     int checked = 0;
     for (int level = 1; level <= levels; ++level) {

@@ -56,7 +56,7 @@ public:
 private:
     explicit LevelScene(int buildIndex) {
         Plenara::RegisterGameComponents(engine);
-        error = engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE);
+        error = engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE).Text();
         if (error.empty()) error = engine.scenes().LoadSceneNow(buildIndex);
     }
 };

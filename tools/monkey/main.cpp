@@ -176,9 +176,9 @@ int main(int argc, char** argv) {
     int scenes = 0;
     {
         Platform::Engine engine;
-        if (std::string err = engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE);
-            !err.empty()) {
-            std::cerr << "plenara-monkey: " << err << "\n";
+        if (const Platform::Fault fault =
+                engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE)) {
+            std::cerr << "plenara-monkey: " << fault.Text() << "\n";
             return 2;
         }
         scenes = engine.scenes().sceneCountInBuildSettings();

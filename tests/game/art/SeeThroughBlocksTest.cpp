@@ -48,7 +48,7 @@ TEST(SeeThroughBlocks, TheBlocksOnTheLineOfSightHideWhatLiesBehindThem) {
 
 TEST(SeeThroughBlocks, OnlyADiamondNearerThanTheCreatureIsSeenThroughToAtEveryLevelsStart) {
     Platform::Engine probe;
-    ASSERT_EQ(probe.scenes().LoadBuildSettings(probe.contentDir() / Plenara::BUILD_FILE), "");
+    ASSERT_EQ(probe.scenes().LoadBuildSettings(probe.contentDir() / Plenara::BUILD_FILE).Text(), "");
     for (int level = 1; level < probe.scenes().sceneCountInBuildSettings(); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         TestSupport::LevelScene scene = TestSupport::LevelScene::Shipped(level);

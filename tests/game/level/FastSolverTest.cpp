@@ -270,7 +270,7 @@ std::size_t ShippedStates() { return FromEnvironment("PLENARA_SOLVER_SHIPPED_STA
 std::vector<std::string> ShippedLevelFiles() {
     Platform::Engine engine;
     std::vector<std::string> files;
-    if (!engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json").empty()) return files;
+    if (engine.scenes().LoadBuildSettings(engine.contentDir() / "build.json")) return files;
     for (const Platform::SceneEntry& scene : engine.scenes().buildScenes()) {
         if (scene.path.extension() != ".level") continue;
         files.push_back((scene.path.is_absolute() ? scene.path : engine.contentDir() / scene.path).string());

@@ -45,7 +45,7 @@ void PrintTo(const BuildLevel& level, std::ostream* out) { *out << level.path; }
 std::vector<BuildLevel> LevelsInTheBuild() {
     Platform::Engine engine;
     std::vector<BuildLevel> levels;
-    if (!engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE).empty()) return levels;
+    if (engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE)) return levels;
     const std::vector<Platform::SceneEntry>& scenes = engine.scenes().buildScenes();
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         if (scenes[i].path.extension() != ".level") continue;

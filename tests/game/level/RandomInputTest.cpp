@@ -146,7 +146,7 @@ TEST(RandomInput, AtRestTheCreatureAndTheBoxesAreOnTheGridWhateverTheFingersDo) 
             SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
             Platform::Engine engine;
             RegisterGameComponents(engine);
-            ASSERT_EQ(engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE), "");
+            ASSERT_EQ(engine.scenes().LoadBuildSettings(engine.contentDir() / Plenara::BUILD_FILE).Text(), "");
             ASSERT_EQ(engine.scenes().LoadSceneNow(level), "");
             engine.input().SetScreenSize(WIDTH, HEIGHT);
             Masher masher(seed);

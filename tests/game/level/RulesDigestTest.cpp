@@ -144,7 +144,7 @@ std::map<int, std::string> ReadDigests() {
 
 TEST(RulesDigest, EveryShippedLevelPlaysItsShortestWayExactlyAsBefore) {
     Platform::Engine probe;
-    ASSERT_EQ(probe.scenes().LoadBuildSettings(probe.contentDir() / Plenara::BUILD_FILE), "");
+    ASSERT_EQ(probe.scenes().LoadBuildSettings(probe.contentDir() / Plenara::BUILD_FILE).Text(), "");
     const int levels = probe.scenes().sceneCountInBuildSettings() - 1;
     ASSERT_GT(levels, 0);
 
