@@ -100,12 +100,14 @@ SolverModel::SolverModel(const LevelDescription& level, bool pushing)
       rememberedLock_(std::make_unique<std::shared_mutex>()),
       fallsLock_(std::make_unique<std::shared_mutex>()) {
     for (const auto& [cell, kind] : level.cells) {
+        if (kind != CellKind::Box) solid_.push_back(PackCell(cell.x, cell.y, cell.z));
         if (kind != CellKind::Stairs) continue;
         StairsOrientation orientation;
         if (const auto it = level.stairs.find(cell); it != level.stairs.end()) orientation = it->second;
         stairs_[PackCell(cell.x, cell.y, cell.z)] = {Platform::Vector3(orientation.up),
                                                      Platform::Vector3(orientation.right)};
     }
+    std::sort(solid_.begin(), solid_.end());
     Worker& first = WorkerAt(0);
     if (!first.game || !first.game->character() || !first.game->IsIdle()) return;
     start_ = first.game->TakeSnapshot();
@@ -328,9 +330,31 @@ bool SolverModel::RideWaits(const SolverAgent& agent, const BoxCode* boxes) cons
     return false;
 }
 
+bool SolverModel::AllBoxesRest(const SolverAgent& agent, const BoxCode* boxes) const {
+    const Platform::Vector3 g = Platform::Math::RoundHalfEven(agent.creature.rotation * -Platform::Math::Up);
+    std::vector<std::uint64_t> boxCells;
+    for (std::size_t i = 0; i < boxRotations_.size(); ++i) {
+        if (boxes[i] == OUT_OF_PLAY) continue;
+        const BoxPlace& place = Place(boxes[i]);
+        if (!place.onGrid) return false;
+        boxCells.push_back(place.cell);
+    }
+    for (std::size_t i = 0; i < boxRotations_.size(); ++i) {
+        if (boxes[i] == OUT_OF_PLAY) continue;
+        const Platform::Vector3 below = Platform::Math::RoundHalfEven(Place(boxes[i]).position + g);
+        const std::uint64_t cell =
+            PackCell(static_cast<int>(below.x), static_cast<int>(below.y), static_cast<int>(below.z));
+        if (!std::binary_search(solid_.begin(), solid_.end(), cell) &&
+            std::find(boxCells.begin(), boxCells.end(), cell) == boxCells.end())
+            return false;
+    }
+    return true;
+}
+
 SolverOutcome SolverModel::Step(int worker, std::uint32_t agent, const BoxCode* boxes, int swipe, BoxCode* boxesAfter) {
     const AgentEntry& entry = agents_[agent];
     const Walk& walk = entry.walks[static_cast<std::size_t>(swipe)];
+    if (!AllBoxesRest(entry.agent, boxes)) return PlayState(WorkerAt(worker), entry.agent, boxes, swipe, boxesAfter);
     bool anyInPlay = false;
     for (std::size_t i = 0; i < boxRotations_.size(); ++i) anyInPlay = anyInPlay || boxes[i] != OUT_OF_PLAY;
     if (!anyInPlay || (walk.local && !WithinReach(walk, boxes) && !RideWaits(entry.agent, boxes))) {

@@ -177,6 +177,10 @@ private:
     // blocked when it last ran and may go on at the next step, wherever the
     // creature is.
     bool RideWaits(const SolverAgent& agent, const BoxCode* boxes) const;
+    // Every box in play lies on a block or on another box in the creature's
+    // gravity. One whose support has gone falls when the game next looks,
+    // which only the game can say.
+    bool AllBoxesRest(const SolverAgent& agent, const BoxCode* boxes) const;
     bool OnFacingStairs(const Platform::Vector3& position, const Platform::Vector3& gravity) const;
 
     std::shared_ptr<const LevelDescription> level_;
@@ -187,6 +191,7 @@ private:
     std::vector<Platform::Quaternion> boxRotations_;
     // Stairs blocks by cell: their way up and their right.
     std::unordered_map<std::uint64_t, std::pair<Platform::Vector3, Platform::Vector3>> stairs_;
+    std::vector<std::uint64_t> solid_;  // blocks and stairs blocks, sorted
     std::vector<std::unique_ptr<Worker>> workers_;
     std::vector<AgentEntry> agents_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> agentIds_;  // hash of the bits -> ids

@@ -365,6 +365,25 @@ TEST_P(FastSolverMadeUp, LevelsHaveTheGamesGraph) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, FastSolverMadeUp, ::testing::Range(0, SHARDS));
 
+// A made-up level where a box is left resting on a box that has fallen away:
+// the game lets it fall at the creature's next step though no box is near
+// the walk, so the walk played without boxes must not stand for that step.
+TEST(FastSolver, ABoxWhoseSupportFellAwayFallsAtTheNextStep) {
+    const std::string text =
+        "layer 0\n#.###\n#####\n.####\n###.#\n"
+        "layer 1\n#.b#b\n...sb\n....b\n.bs#s\n"
+        "layer 2\n.....\n#.b..\n.....\n.....\n"
+        "stairs 2 1 0 +y +x\nstairs 4 1 0 +y -z\nstairs 3 1 2 +y +z\n"
+        "start 2 1 0 +y -x\ngoal 3 1 2 -z\nflip 3 1 2 +y\nflip 2 1 0 +z\n"
+        "walkthrough 3 0 1 +y\nedge 4 1 0 +y -x drop\n";
+    LevelDescription level;
+    ASSERT_FALSE(LevelFile::Parse(text, "support.level", level));
+    const SolverGraph game = GameGraph(level, 1500);
+    ASSERT_FALSE(game.keys.empty());
+    FastSolver fast(level);
+    EXPECT_EQ(CompareGraphs(game, fast.Explore(1500, 1)), "");
+}
+
 // Threads change how fast, never what: a graph too big for one chunk of
 // work, expanded by one thread and by four.
 TEST(FastSolver, ThreadsFindTheSameGraph) {
